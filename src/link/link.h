@@ -1,0 +1,50 @@
+// The receiver's command language: CommandMemory, send_command and resend_settings. This is
+// the only place a command reaches the serial line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "screen/surface.h"
+
+namespace meridan {
+
+// The last command sent for each remembered letter, complete with its letter.
+struct CommandMemory {
+  std::string a = "A0";
+  std::string b = "B0";
+  std::string c = "C001";
+  std::string d = "D4";
+  std::string e = "E1";
+  std::string f = "F00113000";
+  std::string g = "G0";
+  std::string i = "I0";
+
+  // The slot of a letter, or nullptr for a letter that is not remembered.
+  std::string* slot(char letter);
+};
+
+class Link {
+ public:
+  // Messages about a failing line go to the message line of `surface`.
+  Link(SerialDevice& device, Surface& surface) : device_(device), surface_(surface) {}
+
+  CommandMemory& memory() { return memory_; }
+  const CommandMemory& memory() const { return memory_; }
+
+  // Remembers the command in its letter's slot (A-G, I), or re-sends the settings after an H
+  // command; any other letter goes out unremembered.
+  void send_command(std::string_view command);
+  // Sends slots A, B, D, F, G and I again, in that order; empty slots send nothing.
+  void resend_settings();
+
+ private:
+  void send_string(std::string_view text);
+
+  SerialDevice& device_;
+  Surface& surface_;
+  CommandMemory memory_;
+};
+
+}  // namespace meridan

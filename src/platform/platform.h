@@ -1,0 +1,119 @@
+// The narrow interface between the program and the machine it runs on: display, pointer
+// driver, keyboard, time of day and serial device. The SDL2 window and the headless replay
+// platform both implement it; nothing above app/ knows which one is in use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace meridan {
+
+class Surface;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Switches to the 640 x 480, 16-colour screen; false when there is no suitable display.
+  virtual bool open() = 0;
+  // Shows the framebuffer; cheap when nothing changed since the last call.
+  virtual void present(const Surface& surface) = 0;
+  // Clears the display and returns to the state before open().
+  virtual void close() = 0;
+};
+
+// Button state word: bit 0 left button down, bit 1 right button down.
+struct PointerStatus {
+  std::uint16_t buttons = 0;
+  int x = 0;
+  int y = 0;
+};
+
+struct PressReport {
+  std::uint16_t buttons = 0;  // button state at the time of the query
+  int count = 0;              // presses since the previous query of the same button
+  int x = 0;                  // position of the last press
+  int y = 0;
+};
+
+class PointerDriver {
+ public:
+  virtual ~PointerDriver() = default;
+  // True when a pointing device with its driver is there at all.
+  virtual bool present() const = 0;
+  // Resets the driver; returns the number of buttons, 0 when the driver is not ready.
+  virtual int reset() = 0;
+  // Makes the cursor visible.
+  virtual void show() = 0;
+  // Current button state and hot-spot position.
+  virtual PointerStatus status() = 0;
+  // Presses of button (0 left, 1 right) since the last query of it; resets the count.
+  virtual PressReport press(int button) = 0;
+  // Moves the hot spot at once; the next status reports the new position.
+  virtual void set_position(int x, int y) = 0;
+  // Cursor image: 16 words of screen mask, then 16 of cursor mask, bit 15 leftmost.
+  virtual void set_shape(int hot_x, int hot_y, const std::uint16_t (&masks)[32]) = 0;
+};
+
+enum class LineEnd {
+  entered,   // the user pressed Enter
+  quit,      // the user closed the program while the prompt waited
+  no_input,  // no line can ever come (a script ran out of typed lines): stop at once
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Reads one line up to Enter into `line` for the prompt shown. `echo` is called with the
+  // text typed so far after every change.
+  virtual LineEnd read_line(std::string_view prompt, std::string& line,
+                            const std::function<void(std::string_view)>& echo) = 0;
+};
+
+struct TimeOfDay {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The time of day now.
+  virtual TimeOfDay now() = 0;
+};
+
+enum class SerialOpenStatus { ok, not_found, permission_denied, busy, bad_speed, failed };
+
+struct SerialOpenResult {
+  SerialOpenStatus status = SerialOpenStatus::ok;
+  std::string device;  // what the port name was mapped to, for messages
+  std::string detail;  // the system's own words on a failure
+};
+
+enum class SerialWriteStatus {
+  sent,      // every byte has left
+  lost,      // the device failed; nothing more could be sent
+  restored,  // the device had failed, was opened again, and the bytes have left
+};
+
+class SerialDevice {
+ public:
+  virtual ~SerialDevice() = default;
+  // Opens port COMn (n = 1..4) at the given speed, 8 data bits, no parity, 1 stop bit.
+  virtual SerialOpenResult open(int port_number, long bits_per_second) = 0;
+  // Writes the bytes and returns once they have left.
+  virtual SerialWriteStatus write(std::string_view bytes) = 0;
+};
+
+// The five services, handed to the application by reference.
+struct Platform {
+  Display& display;
+  PointerDriver& pointer;
+  Keyboard& keyboard;
+  Clock& clock;
+  SerialDevice& serial;
+};
+
+}  // namespace meridan

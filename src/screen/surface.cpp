@@ -1,0 +1,190 @@
+// Raster operations on the indexed framebuffer; every operation clips to the screen.
+#include "screen/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "screen/font8x16.h"
+
+namespace meridan {
+
+namespace {
+int clamp_colour(int colour) { return colour & 15; }
+}  // namespace
+
+Surface::Surface() { cells_.fill(' '); }
+
+void Surface::set_colour(int colour) { colour_ = clamp_colour(colour); }
+
+void Surface::set_text_colour(int colour) { text_colour_ = clamp_colour(colour); }
+
+void Surface::plot(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(colour);
+}
+
+void Surface::span(int x1, int x2, int y, int colour) {
+  if (y < 0 || y >= kScreenHeight) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  if (x1 > x2) return;
+  auto row = pixels_.begin() + y * kScreenWidth;
+  std::fill(row + x1, row + x2 + 1, static_cast<std::uint8_t>(colour));
+}
+
+void Surface::fill_rect(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (y1 > y2 || x2 < 0 || x1 >= kScreenWidth) return;
+  for (int y = y1; y <= y2; ++y) span(x1, x2, y, colour_);
+  ++generation_;
+}
+
+void Surface::frame_rect(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  span(x1, x2, y1, colour_);
+  span(x1, x2, y2, colour_);
+  for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) {
+    plot(x1, y, colour_);
+    plot(x2, y, colour_);
+  }
+  ++generation_;
+}
+
+void Surface::fill_ellipse(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const double cx = (x1 + x2) / 2.0;
+  const double cy = (y1 + y2) / 2.0;
+  const double a = (x2 - x1) / 2.0;
+  const double b = (y2 - y1) / 2.0;
+  for (int y = y1; y <= y2; ++y) {
+    double half = a;
+    if (b > 0) {
+      const double t = (y - cy) / b;
+      half = a * std::sqrt(std::max(0.0, 1.0 - t * t));
+    }
+    // The small allowance keeps rows whose edge falls exactly on a pixel centre.
+    const int left = static_cast<int>(std::ceil(cx - half - 1e-9));
+    const int right = static_cast<int>(std::floor(cx + half + 1e-9));
+    span(left, right, y, colour_);
+  }
+  ++generation_;
+}
+
+void Surface::move_to(int x, int y) {
+  pen_x_ = x;
+  pen_y_ = y;
+}
+
+void Surface::line_to(int x, int y) {
+  int x0 = pen_x_;
+  int y0 = pen_y_;
+  int x1 = x;
+  int y1 = y;
+  pen_x_ = x;
+  pen_y_ = y;
+  // The pattern counts from the left end, or from the top end of a vertical line.
+  if (x1 < x0 || (x1 == x0 && y1 < y0)) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int dx = std::abs(x1 - x0);
+  const int dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  int k = 0;
+  for (;;) {
+    if (pattern_ & (1u << (15 - (k % 16)))) plot(x0, y0, colour_);
+    ++k;
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  ++generation_;
+}
+
+void Surface::flood_fill(int x, int y, int boundary) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  boundary = clamp_colour(boundary);
+  std::vector<bool> seen(pixels_.size(), false);
+  std::vector<int> stack;
+  stack.push_back(y * kScreenWidth + x);
+  while (!stack.empty()) {
+    const int at = stack.back();
+    stack.pop_back();
+    const auto index = static_cast<std::size_t>(at);
+    if (seen[index] || pixels_[index] == boundary) continue;
+    seen[index] = true;
+    pixels_[index] = static_cast<std::uint8_t>(colour_);
+    const int px = at % kScreenWidth;
+    const int py = at / kScreenWidth;
+    if (px > 0) stack.push_back(at - 1);
+    if (px < kScreenWidth - 1) stack.push_back(at + 1);
+    if (py > 0) stack.push_back(at - kScreenWidth);
+    if (py < kScreenHeight - 1) stack.push_back(at + kScreenWidth);
+  }
+  ++generation_;
+}
+
+void Surface::set_text_position(int row, int column) {
+  text_row_ = row;
+  text_column_ = column;
+}
+
+void Surface::out_text(std::string_view text) {
+  for (const char ch : text) {
+    if (text_column_ > kTextColumns) {
+      text_column_ = 1;
+      ++text_row_;
+    }
+    const int row = text_row_;
+    const int column = text_column_;
+    ++text_column_;
+    if (row < 1 || row > kTextRows || column < 1) continue;
+    cells_[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))] = ch;
+    const TextGlyph& glyph = text_glyph(static_cast<unsigned char>(ch));
+    const int left = 8 * (column - 1);
+    const int top = 16 * (row - 1);
+    for (int i = 0; i < 16; ++i) {
+      for (int j = 0; j < 8; ++j) {
+        const bool set = (glyph[static_cast<std::size_t>(i)] >> (7 - j)) & 1;
+        plot(left + j, top + i, set ? text_colour_ : 0);
+      }
+    }
+  }
+  ++generation_;
+}
+
+void Surface::clear_screen() {
+  pixels_.fill(0);
+  cells_.fill(' ');
+  text_row_ = 1;
+  text_column_ = 1;
+  ++generation_;
+}
+
+int Surface::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return -1;
+  return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)];
+}
+
+char Surface::text_cell(int row, int column) const {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return ' ';
+  return cells_[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))];
+}
+
+}  // namespace meridan

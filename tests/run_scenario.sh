@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs one replay scenario in a fresh directory.
+#   run_scenario.sh REPLAY SCRIPT WORKDIR
+# SCRIPT.d/ (if present) is copied into the directory first. Lines "#! args ..." give extra
+# options for the tool, "#! status N" the expected exit status (default 0). SCRIPT.check
+# (if present) runs afterwards in the directory, with the tool's output in stdout.txt and
+# stderr.txt and the serial bytes in serial.out; it fails the test by exiting non-zero.
+set -u
+replay=$1
+script=$2
+work=$3
+base=${script%.replay}
+rm -rf "$work"
+mkdir -p "$work"
+if [ -d "$base.d" ]; then cp -a "$base.d/." "$work/"; fi
+args=$(sed -n 's/^#! args //p' "$script")
+want=$(sed -n 's/^#! status //p' "$script")
+want=${want:-0}
+cd "$work" || exit 1
+# shellcheck disable=SC2086
+"$replay" --serial serial.out $args "$script" >stdout.txt 2>stderr.txt
+status=$?
+if [ "$status" != "$want" ]; then
+  echo "exit status $status, expected $want"
+  echo "--- stdout"; cat stdout.txt
+  echo "--- stderr"; cat stderr.txt
+  exit 1
+fi
+if [ -f "$base.check" ]; then
+  if ! bash "$base.check"; then
+    echo "check $base.check failed"
+    echo "--- stdout"; cat stdout.txt
+    echo "--- stderr"; cat stderr.txt
+    exit 1
+  fi
+fi
+exit 0
