@@ -1,28 +1,78 @@
-// Placeholder until the link lands.
+// The receiver's command language: the command memory, send_command with its letter rules,
+// the re-send of the remembered settings, and the messages when the line fails.
 #include "link/link.h"
+
+#include "screen/layout.h"
+
 namespace meridan {
+
+namespace {
+
+constexpr int kLinkMessageColour = 4;  // red
+constexpr std::string_view kLostMessage = "Serial port failed: the receiver gets no commands.";
+constexpr std::string_view kRestoredMessage = "Serial port back: the receiver gets commands again.";
+
+}  // namespace
+
 std::string* CommandMemory::slot(char letter) {
   switch (letter) {
-    case 'A': return &a;
-    case 'B': return &b;
-    case 'C': return &c;
-    case 'D': return &d;
-    case 'E': return &e;
-    case 'F': return &f;
-    case 'G': return &g;
-    case 'I': return &i;
-    default: return nullptr;
+    case 'A':
+      return &a;
+    case 'B':
+      return &b;
+    case 'C':
+      return &c;
+    case 'D':
+      return &d;
+    case 'E':
+      return &e;
+    case 'F':
+      return &f;
+    case 'G':
+      return &g;
+    case 'I':
+      return &i;
+    default:
+      return nullptr;
   }
 }
-void Link::send_string(std::string_view text) { device_.write(text); }
+
 void Link::send_command(std::string_view command) {
   if (command.empty()) return;
-  if (std::string* s = memory_.slot(command[0])) *s = std::string(command);
+  // Slots keep the whole command, however long, so the file written at exit holds exactly
+  // what was sent.
+  if (std::string* slot = memory_.slot(command.front())) *slot = std::string(command);
   send_string(command);
-  if (command[0] == 'H') resend_settings();
+  if (command.front() == 'H') resend_settings();
 }
+
 void Link::resend_settings() {
-  for (const std::string* s : {&memory_.a, &memory_.b, &memory_.d, &memory_.f, &memory_.g, &memory_.i})
-    send_string(*s);
+  for (const std::string* slot :
+       {&memory_.a, &memory_.b, &memory_.d, &memory_.f, &memory_.g, &memory_.i}) {
+    send_string(*slot);
+  }
 }
+
+void Link::send_string(std::string_view text) {
+  if (text.empty()) return;
+  switch (device_.write(text)) {
+    case SerialWriteStatus::sent:
+      return;
+    case SerialWriteStatus::lost:
+      show_link_message(kLostMessage);
+      return;
+    case SerialWriteStatus::restored:
+      show_link_message(kRestoredMessage);
+      return;
+  }
+}
+
+void Link::show_link_message(std::string_view text) {
+  // The text colour is shared state that the caller's next drawing relies on: put it back.
+  const int previous = surface_.text_colour();
+  surface_.set_text_colour(kLinkMessageColour);
+  show_message(surface_, text);
+  surface_.set_text_colour(previous);
+}
+
 }  // namespace meridan

@@ -40,7 +40,10 @@ class Link {
   void resend_settings();
 
  private:
+  // Writes the text (nothing when empty) and tells the user when the line failed or came
+  // back.
   void send_string(std::string_view text);
+  void show_link_message(std::string_view text);
 
   SerialDevice& device_;
   Surface& surface_;

@@ -65,7 +65,9 @@ LineEnd prompt_input(Surface& surface, Keyboard& keyboard, std::string_view prom
   std::string line;
   const LineEnd end = keyboard.read_line(prompt, line, [&](std::string_view typed) {
     // Redraw the typed text after the prompt, blanking what a Backspace took away.
-    const auto room = static_cast<std::size_t>(std::max(0, kTextColumns - echo_column + 1));
+    // The echo stays inside the cleared part of the line, so clearing removes it all.
+    const int last_column = kMessageColumn + static_cast<int>(kMessageBlank.size()) - 1;
+    const auto room = static_cast<std::size_t>(std::max(0, last_column - echo_column + 1));
     std::string text(typed.substr(0, std::min(typed.size(), room)));
     const std::size_t length = text.size();
     if (length < echoed) text.append(echoed - length, ' ');

@@ -63,15 +63,21 @@ void Surface::fill_ellipse(int x1, int y1, int x2, int y2) {
   const double cy = (y1 + y2) / 2.0;
   const double a = (x2 - x1) / 2.0;
   const double b = (y2 - y1) / 2.0;
-  for (int y = y1; y <= y2; ++y) {
+  for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) {
     double half = a;
     if (b > 0) {
       const double t = (y - cy) / b;
       half = a * std::sqrt(std::max(0.0, 1.0 - t * t));
     }
     // The small allowance keeps rows whose edge falls exactly on a pixel centre.
-    const int left = static_cast<int>(std::ceil(cx - half - 1e-9));
-    const int right = static_cast<int>(std::floor(cx + half + 1e-9));
+    int left = static_cast<int>(std::ceil(cx - half - 1e-9));
+    int right = static_cast<int>(std::floor(cx + half + 1e-9));
+    // Near the top and bottom of a box with an even width the exact edge can fall between
+    // two pixel centres; keep the centre pixels so the ellipse still reaches the box's edges.
+    if (left > right) {
+      left = static_cast<int>(std::floor(cx));
+      right = static_cast<int>(std::ceil(cx));
+    }
     span(left, right, y, colour_);
   }
   ++generation_;

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds MERIDAN with warnings as errors and the sanitizers, and runs every test.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+. "$src/scripts/packages.sh"
+ensure_packages "${BUILD_PACKAGES[@]}" socat xvfb xdotool imagemagick x11-utils
+build="$src/build-test"
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

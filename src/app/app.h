@@ -1,0 +1,40 @@
+// The application object: owns every record of the run, performs start-up, one pass of the
+// main loop at a time, and EXIT. Both programs drive it the same way.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "platform/platform.h"
+#include "screen/surface.h"
+
+namespace meridan {
+
+class App {
+ public:
+  App(Platform& platform, std::ostream& out, std::ostream& err);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Start-up. Returns false when the program ended during it (exit_status() says how).
+  bool start();
+  // One pass of the main loop. Returns false once the program has ended.
+  bool pass();
+  // True when the next pass must run at once instead of waiting for input (a frequency is
+  // pending or the first pass has not run yet).
+  bool wants_pass() const;
+  // EXIT from outside the screen (window closed, SIGINT, SIGTERM): screen restored,
+  // configuration written, exit status 0.
+  void exit_program();
+
+  bool ended() const;
+  int exit_status() const;
+  const Surface& surface() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace meridan

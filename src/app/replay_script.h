@@ -1,0 +1,51 @@
+// The replay tool's script language: one command a line, parsed into records.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meridan {
+
+enum class ScriptOp {
+  clock,
+  start,
+  move,
+  press,
+  release,
+  click,
+  type,
+  pass,
+  expect_serial,
+  expect_pixel,
+  expect_text,
+  snap,
+};
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::pass;
+  int line = 0;      // 1-based line in the script
+  int a = 0;         // clock: hours; move/click: x; pass: count; expect-pixel: x; text: row
+  int b = 0;         // clock: minutes; move/click: y; expect-pixel: y; text: column
+  int c = 0;         // clock: seconds; expect-pixel: colour
+  int button = 0;    // press/release/click: 0 left, 1 right
+  std::string text;  // type, expect-serial, expect-text, snap
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;
+  std::optional<ScriptError> error;  // the first malformed or unknown line
+};
+
+// Parses one line; nullopt for a blank or comment line. Sets `error` for a bad line.
+std::optional<ScriptCommand> parse_script_line(std::string_view line, int number,
+                                               std::optional<ScriptError>& error);
+Script parse_script(std::string_view text);
+
+}  // namespace meridan

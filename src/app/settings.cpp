@@ -1,0 +1,216 @@
+// Reading, creating and atomically rewriting MERIDAN.INI.
+#include "app/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+
+namespace meridan {
+
+namespace {
+
+// One read of the file takes at most this many characters; a longer line is handled as
+// several lines of this length.
+constexpr std::size_t kPieceLength = 79;
+
+constexpr std::string_view kPortKey = "port=";
+constexpr std::string_view kBaudKey = "baud=";
+constexpr std::string_view kDatapathKey = "datapath=";
+constexpr std::string_view kTimeshiftKey = "timeshift=";
+
+void call(const std::function<void(const std::string&)>& hook, const std::string& line) {
+  if (hook) hook(line);
+}
+
+void handle_line(const std::string& line, Settings& settings, CommandMemory& memory,
+                 const SettingsHooks& hooks) {
+  if (line.starts_with(kPortKey)) {
+    settings.port_line = line;
+  } else if (line.starts_with(kBaudKey)) {
+    settings.baud_line = line;
+  } else if (line.starts_with(kDatapathKey)) {
+    settings.datapath_line = line;
+  } else if (line.starts_with(kTimeshiftKey)) {
+    settings.timeshift_line = line;
+  } else if (!line.empty()) {
+    // H has no slot: a hand-written H line is ignored like any other unknown line.
+    std::string* slot = memory.slot(line.front());
+    if (slot == nullptr) return;
+    *slot = line;
+    switch (line.front()) {
+      case 'A':
+        call(hooks.attenuator_line, line);
+        break;
+      case 'B':
+        call(hooks.bandwidth_line, line);
+        break;
+      case 'D':
+        call(hooks.mode_line, line);
+        break;
+      case 'G':
+        call(hooks.agc_line, line);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void read_lines(std::istream& in, Settings& settings, CommandMemory& memory,
+                const SettingsHooks& hooks) {
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    for (std::size_t at = 0; at < line.size(); at += kPieceLength) {
+      handle_line(line.substr(at, kPieceLength), settings, memory, hooks);
+    }
+  }
+}
+
+void derive_values(Settings& settings) {
+  settings.port = settings.port_line.substr(kPortKey.size());
+  settings.baud = parse_integer(std::string_view(settings.baud_line).substr(kBaudKey.size()));
+  settings.datapath = settings.datapath_line.substr(kDatapathKey.size());
+  // The time shift is a 16-bit value, as the file format has always had it.
+  const long shift =
+      parse_integer(std::string_view(settings.timeshift_line).substr(kTimeshiftKey.size()));
+  settings.timeshift = static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(static_cast<unsigned long>(shift) & 0xFFFFUL));
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file a rewrite must replace: the end of the chain of symbolic links, if any, so the
+// link itself stays in place.
+std::string replacement_target(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return path;
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+    if (length <= 0) return path;
+    std::string link(buffer.data(), static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : directory_of(path) + "/" + link;
+  }
+  return path;
+}
+
+bool write_fd(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+std::string file_text(const Settings& settings, const CommandMemory& memory) {
+  std::string text;
+  for (const std::string* line :
+       {&settings.port_line, &settings.baud_line, &settings.datapath_line, &settings.timeshift_line,
+        &memory.a, &memory.b, &memory.c, &memory.d, &memory.e, &memory.f, &memory.g, &memory.i}) {
+    text += *line;
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+long parse_integer(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    negative = text[at] == '-';
+    ++at;
+  }
+  long value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    const int digit = text[at] - '0';
+    if (value > (LONG_MAX - digit) / 10) {
+      value = LONG_MAX;
+    } else {
+      value = value * 10 + digit;
+    }
+  }
+  return negative ? -value : value;
+}
+
+void read_settings(Settings& settings, CommandMemory& memory, const SettingsHooks& hooks,
+                   std::ostream& err) {
+  settings = Settings{};
+  memory = CommandMemory{};
+  const std::string name(kSettingsFile);
+  std::ifstream in(name, std::ios::binary);
+  if (!in.is_open() && create_settings_file(settings, memory, err)) in.open(name, std::ios::binary);
+  if (in.is_open()) read_lines(in, settings, memory, hooks);
+  derive_values(settings);
+}
+
+bool create_settings_file(const Settings& settings, const CommandMemory& memory,
+                          std::ostream& err) {
+  const std::string name(kSettingsFile);
+  // Created without truncating: a file that exists but cannot be read is replaced whole by
+  // write_settings below, never left empty halfway.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    err << "Could not find or create MERIDAN.INI\n"
+        << "Program using internal default settings.";
+    return false;
+  }
+  ::close(fd);
+  write_settings(settings, memory);
+  std::ifstream check(name, std::ios::binary);
+  if (!check.is_open()) {
+    err << "Could not create or open MERIDAN.INI\n";
+    return false;
+  }
+  return true;
+}
+
+bool write_settings(const Settings& settings, const CommandMemory& memory) {
+  const std::string target = replacement_target(std::string(kSettingsFile));
+  const std::size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string temporary =
+      directory_of(target) + "/." + base + "." + std::to_string(::getpid()) + ".tmp";
+
+  ::unlink(temporary.c_str());  // a leftover of an earlier run that died with our pid
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  const bool written = write_fd(fd, file_text(settings, memory)) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // Make the rename itself durable; a failure here no longer risks the file's contents.
+  const int directory = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
+  return true;
+}
+
+}  // namespace meridan

@@ -1,0 +1,69 @@
+// The run's records of the chart area: DialView, the dial cursor and the bar extents that each
+// drawing of a range writes back.
+#pragma once
+
+#include <array>
+
+#include "dial/band_plan.h"
+
+namespace meridan {
+
+// Geometry of the chart area and the strips around it.
+constexpr int kChartLeft = 6;
+constexpr int kChartRight = 634;
+constexpr int kChartTop = 29;
+constexpr int kChartBottom = 179;
+constexpr int kBarLeft = 10;
+constexpr int kBarRight = 630;
+constexpr int kChartMiddle = 104;
+constexpr int kNameFieldX = 490;
+constexpr int kNameFieldY = 204;
+constexpr int kNameFieldCells = 18;
+
+// The one view state of the chart area: the bar of a range, or one of its segments zoomed
+// onto the dial. Before any range is drawn every field is zero, an empty tuning surface.
+struct DialView {
+  int x_left = 0;
+  int x_right = 0;
+  int y_top = 0;
+  int y_bottom = 0;
+  double start_khz = 0.0;  // frequency of column x_left
+  double end_khz = 0.0;
+  double khz_per_pixel = 0.0;
+  int centre_y = 0;
+  const BandRange* range = nullptr;  // the range last drawn as the bar
+  int segment_count = 0;
+  int segment_index = 0;
+  bool zoomed = false;
+};
+
+// The yellow line in the blue strip above the chart that marks the column last tuned.
+struct DialCursor {
+  int dial_cursor_x = 10;
+  int cursor_repaint_count = 0;  // calls since the strip was last repainted
+};
+
+// Where a segment's piece of the bar lies; 0, 0 until its range is first drawn.
+struct SegmentExtent {
+  int x_left = 0;
+  int x_right = 0;
+};
+
+// The extents from the last drawing of each range, kept apart from the constant plan.
+using BarExtents = std::array<std::array<SegmentExtent, kMaxSegments>, kRangeCount>;
+
+struct Chart {
+  DialView view;
+  DialCursor cursor;
+  BarExtents extents{};
+
+  // Extent of segment i of the given range (1..6).
+  SegmentExtent& extent(int range, int i) {
+    return extents[static_cast<std::size_t>(range - 1)][static_cast<std::size_t>(i)];
+  }
+  const SegmentExtent& extent(int range, int i) const {
+    return extents[static_cast<std::size_t>(range - 1)][static_cast<std::size_t>(i)];
+  }
+};
+
+}  // namespace meridan

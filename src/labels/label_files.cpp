@@ -1,0 +1,100 @@
+// Names, reading and writing of the label database files.
+#include "labels/label_files.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+#include "labels/label_line.h"
+#include "labels/replace_file.h"
+#include "screen/layout.h"
+
+namespace meridan {
+
+namespace {
+
+constexpr int kSaveErrorColour = 4;  // red
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file for reading, or nothing when it cannot be read as a file: a directory opens
+// on this platform but is no database file.
+File open_for_reading(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;
+  struct stat status {};
+  if (::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode)) return nullptr;
+  return file;
+}
+
+}  // namespace
+
+std::string data_directory(std::string_view datapath) {
+  if (datapath.size() >= 2 && std::isalpha(static_cast<unsigned char>(datapath[0])) &&
+      datapath[1] == ':') {
+    datapath.remove_prefix(2);
+    if (!datapath.empty() && datapath.front() == '\\') datapath.remove_prefix(1);
+  }
+  std::string directory(datapath);
+  for (char& ch : directory) {
+    if (ch == '\\') ch = '/';
+  }
+  return directory;
+}
+
+std::string hour_file_name(std::string_view datapath, int k) {
+  std::string name = data_directory(datapath);
+  if (!name.empty()) name += '/';
+  name += "dband" + std::to_string(k) + ".mrd";
+  return name;
+}
+
+void select_database(LabelDatabase& database, std::string_view datapath, int k) {
+  database.current_database_file = hour_file_name(datapath, k);
+  load_label_file(database.list, database.current_database_file, LoadMode::replace);
+  load_label_file(database.list, std::string(kCommonFileName), LoadMode::append);
+}
+
+void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
+  const File file = open_for_reading(path);
+  if (!file) return;
+  list.label_error_count = 0;
+  if (mode == LoadMode::replace) list.clear();
+  const auto on_line = [&list](std::string_view line) {
+    if (const auto label = parse_label_line(line)) {
+      list.store_label(label->name, label->khz);
+    } else {
+      ++list.label_error_count;
+    }
+  };
+  LabelLineSplitter splitter;
+  std::array<char, 65536> buffer;
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+    splitter.feed(std::string_view(buffer.data(), got), on_line);
+  }
+  splitter.finish(on_line);
+}
+
+bool save_label_file(LabelDatabase& database, Surface& surface) {
+  std::string contents;
+  for (const auto& [khz, name] : database.list) {
+    if (!name.empty()) contents += label_file_line(khz, name);
+  }
+  if (!replace_file_contents(database.current_database_file, contents)) {
+    surface.set_text_colour(kSaveErrorColour);
+    surface.set_text_position(kMessageRow, kMessageColumn);
+    surface.out_text("Could not update " + database.current_database_file + ".");
+    return false;
+  }
+  database.list.label_error_count = 0;
+  return true;
+}
+
+}  // namespace meridan

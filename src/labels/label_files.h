@@ -1,0 +1,45 @@
+// The label database files: their names, selecting a database, reading a file into the label
+// list and writing the list back to the current hour file (Save DB).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "labels/label_list.h"
+#include "screen/surface.h"
+
+namespace meridan {
+
+// Read into every hour's database after its hour file; opened in the current directory.
+constexpr std::string_view kCommonFileName = "cmnband.mrd";
+
+struct LabelDatabase {
+  LabelList list;
+  std::string current_database_file;  // the hour file Save DB writes to
+};
+
+// The data directory on this platform: a DOS drive prefix ("c:\") is dropped and backslashes
+// become '/', so "c:\meridan" is "meridan", relative to the current directory. Empty when the
+// datapath names the drive's root, which is the current directory.
+std::string data_directory(std::string_view datapath);
+
+// The hour file of database k: "dband<k>.mrd" in the data directory.
+std::string hour_file_name(std::string_view datapath, int k);
+
+// Makes database k current: its hour file replaces the list (when it can be opened), then the
+// common file's labels are added.
+void select_database(LabelDatabase& database, std::string_view datapath, int k);
+
+enum class LoadMode { replace, append };
+
+// Reads one database file into the list. A file that cannot be opened (a directory among
+// them) is passed over in silence and changes nothing. Otherwise label_error_count starts at
+// 0, the list is emptied when replacing, and every malformed line adds 1 to the count.
+void load_label_file(LabelList& list, const std::string& path, LoadMode mode);
+
+// Writes every label with a name to current_database_file, replacing the file atomically.
+// On failure shows "Could not update <path>." in red on the message line (over what it shows)
+// and returns false; the old file and the list stay as they were.
+bool save_label_file(LabelDatabase& database, Surface& surface);
+
+}  // namespace meridan

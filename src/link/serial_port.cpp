@@ -1,0 +1,92 @@
+// Port table look-up, line format and divisor arithmetic, and opening the port with the
+// messages for each way it can fail.
+#include "link/serial_port.h"
+
+#include <ostream>
+
+namespace meridan {
+
+namespace {
+
+constexpr std::string_view kCheckConfig = "Please check your MERIDAN.INI file.\n";
+
+// Port number of a table row: rows come in pairs (upper and lower case) per port.
+int port_number_of(const PortEntry& entry) {
+  return static_cast<int>(&entry - kPortTable) / 2 + 1;
+}
+
+}  // namespace
+
+const PortEntry* find_port_entry(std::string_view name) {
+  const std::string_view head = name.substr(0, 4);
+  for (const PortEntry& entry : kPortTable) {
+    if (entry.name.empty()) break;
+    if (head == entry.name) return &entry;
+  }
+  return nullptr;
+}
+
+int find_port(std::string_view name) {
+  const PortEntry* entry = find_port_entry(name);
+  return entry == nullptr ? 0 : port_number_of(*entry);
+}
+
+int line_control_value(int word_length_code, int stop_bits, int parity_code) {
+  return (word_length_code & 3) + 4 * (stop_bits - 1) + 8 * parity_code;
+}
+
+long divisor_for(long speed) {
+  if (speed <= 0 || speed > kMaxSpeed) return 0;
+  return 1843200L / (16L * speed);
+}
+
+long speed_for_divisor(long divisor) {
+  return divisor <= 0 ? 0 : kMaxSpeed / divisor;
+}
+
+bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out) {
+  const int number = find_port(port);
+  if (number == 0) {
+    out << port << " is an invalid port name.\n" << kCheckConfig;
+    return false;
+  }
+  const long divisor = divisor_for(baud);
+  if (divisor == 0) {
+    out << baud << " is not a speed the serial port can use (baud= must be 1 to 115200).\n"
+        << kCheckConfig;
+    return false;
+  }
+  // The device is always opened 8N1: the only format the start-up sequence asks for, and the
+  // line control value it stands for.
+  static_assert(kWordLength8 == 3 && kOneStopBit == 1 && kNoParity == 0);
+  const SerialOpenResult result = device.open(number, speed_for_divisor(divisor));
+  const std::string name = port.substr(0, 4) + " (" + result.device + ")";
+  const std::string because = result.detail.empty() ? "" : ": " + result.detail;
+  switch (result.status) {
+    case SerialOpenStatus::ok:
+      return true;
+    case SerialOpenStatus::not_found:
+      out << "Serial port " << name << " does not exist" << because << ".\n"
+          << "Connect the receiver's serial adapter, or link " << port.substr(0, 4)
+          << " in this directory to its device (ln -s /dev/ttyUSB0 " << port.substr(0, 4) << ").\n";
+      return false;
+    case SerialOpenStatus::permission_denied:
+      out << "No permission to use serial port " << name << because << ".\n"
+          << "The user must be in the group that owns the device (e.g. dialout).\n";
+      return false;
+    case SerialOpenStatus::busy:
+      out << "Serial port " << name << " is busy: another program is using it.\n";
+      return false;
+    case SerialOpenStatus::bad_speed:
+      out << "Serial port " << name << " cannot run at " << speed_for_divisor(divisor) << " bit/s"
+          << because << ".\n"
+          << kCheckConfig;
+      return false;
+    case SerialOpenStatus::failed:
+      break;
+  }
+  out << "Cannot open serial port " << name << because << ".\n";
+  return false;
+}
+
+}  // namespace meridan

@@ -1,0 +1,50 @@
+// The port table and the opening of the receiver's serial port: port names, line format and
+// the UART divisor, and the messages a user sees when the port cannot be used.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace meridan {
+
+struct PortEntry {
+  std::string_view name;
+  std::uint16_t io_base = 0;
+};
+
+// Searched in this order, on the first four characters of the name; ends with an empty row.
+constexpr PortEntry kPortTable[] = {
+    {"COM1", 0x3F8}, {"com1", 0x3F8}, {"COM2", 0x2F8}, {"com2", 0x2F8}, {"COM3", 0x3E8},
+    {"com3", 0x3E8}, {"COM4", 0x2E8}, {"com4", 0x2E8}, {"", 0},
+};
+
+// Line format the start-up sequence asks for: 8 data bits, 1 stop bit, no parity.
+constexpr int kWordLength8 = 3;
+constexpr int kOneStopBit = 1;
+constexpr int kNoParity = 0;
+
+// The UART's clock over 16: the speed a divisor of 1 gives.
+constexpr long kMaxSpeed = 115200;
+
+// The port number 1..4 a name selects, or 0 when no row of the table matches.
+int find_port(std::string_view name);
+// The table row a name selects, or nullptr.
+const PortEntry* find_port_entry(std::string_view name);
+
+// The value for the UART's line control register.
+int line_control_value(int word_length_code, int stop_bits, int parity_code);
+// 1 843 200 / (16 x speed); 0 when the speed cannot be programmed (not above 0, or above
+// 115 200, where the divisor would be 0).
+long divisor_for(long speed);
+// The speed the line really runs at with a divisor (115 200 / divisor).
+long speed_for_divisor(long divisor);
+
+// Opens the port named in the configuration at the configured speed, 8N1. On failure prints
+// what went wrong on `out` and returns false; the caller ends the program with status 1.
+bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out);
+
+}  // namespace meridan

@@ -1,0 +1,112 @@
+// The panel's push-button groups: their fixed tables, drawing, hit testing and selection.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "screen/pointer.h"
+#include "screen/surface.h"
+
+namespace meridan {
+
+struct Button {
+  int x1, y1, x2, y2;  // corners, inclusive
+  int colour;          // face colour
+  std::string_view label;
+  std::string_view command;  // empty when the button sends nothing
+};
+
+// Buttons are numbered from 1 in table order. initial_selection is the button the group
+// reports on the first pass; 0 means the group never shows a selection.
+struct ButtonGroup {
+  std::span<const Button> buttons;
+  int initial_selection = 0;
+  int selected = 0;  // the button drawn as selected, 0 while none is
+};
+
+// clang-format off
+inline constexpr std::array<Button, 7> kRangeButtons = {{
+    {520, 290, 616, 310,  4, "0.1 - 6.1",   ""},
+    {520, 310, 616, 330,  2, "6.1 - 12.3",  ""},
+    {520, 330, 616, 350,  1, "12.3 - 18.5", ""},
+    {520, 350, 616, 370,  3, "18.5 - 24.7", ""},
+    {520, 370, 616, 390,  5, "24.7 - 30.9", ""},
+    {520, 390, 616, 410, 12, "30.9 - 34.0", ""},
+    {520, 410, 616, 430,  4, "EXIT",        ""},
+}};
+
+inline constexpr std::array<Button, 7> kModeButtons = {{
+    {25, 290, 121, 310,  4, "RTTY", "D0"},
+    {25, 310, 121, 330,  2, "CW",   "D1"},
+    {25, 330, 121, 350,  1, "USB",  "D2"},
+    {25, 350, 121, 370,  3, "LSB",  "D3"},
+    {25, 370, 121, 390,  5, "AM",   "D4"},
+    {25, 390, 121, 410, 14, "FM",   "D5"},
+    {25, 410, 121, 430,  6, "FAX",  "D6"},
+}};
+
+inline constexpr std::array<Button, 4> kBandwidthButtons = {{
+    {148, 350, 244, 370, 12, "WIDE",   "B0"},
+    {148, 370, 244, 390, 10, "INTER",  "B1"},
+    {148, 390, 244, 410,  9, "NARROW", "B2"},
+    {148, 410, 244, 430, 11, "AUX",    "B3"},
+}};
+
+inline constexpr std::array<Button, 7> kFunctionKeyButtons = {{
+    {273, 330, 369, 345, 12, "Set Freq",  ""},
+    {273, 345, 369, 360,  4, "Dial Mark", ""},
+    {273, 360, 369, 375, 14, "Save DB",   ""},
+    {273, 375, 369, 390,  6, "CHAN STO.", ""},
+    {273, 390, 369, 405,  9, "CHAN REC.", ""},
+    {273, 405, 369, 420,  3, "SEARCH",    ""},
+    {273, 420, 369, 435,  5, "SRCH NEXT", ""},
+}};
+// clang-format on
+
+// Numbers of the buttons the main loop treats specially.
+constexpr int kExitButton = 7;
+enum FunctionKey : int {
+  kSetFreq = 1,
+  kDialMark = 2,
+  kSaveDb = 3,
+  kChanSto = 4,
+  kChanRec = 5,
+  kSearch = 6,
+  kSrchNext = 7,
+};
+
+inline ButtonGroup range_group() {
+  return {kRangeButtons, 1};
+}
+inline ButtonGroup mode_group() {
+  return {kModeButtons, 5};
+}
+inline ButtonGroup bandwidth_group() {
+  return {kBandwidthButtons, 2};
+}
+inline ButtonGroup function_key_group() {
+  return {kFunctionKeyButtons, 0};
+}
+
+// Red on light faces, white on the others.
+int caption_colour(int face_colour);
+
+// Faces, white frames and captions; nothing drawn selected.
+void draw_button_group(Surface& surface, const ButtonGroup& group);
+
+// The number of the button strictly inside which (x, y) lies, or -1. On the first pass a
+// group with a selection reports its initial_selection wherever (x, y) is, and a group
+// without one reports -1. A hit parks the pointer, moves the highlight (groups with a
+// selection only) and puts the pointer at (x, y).
+int button_group_hit(ButtonGroup& group, int x, int y, bool initial_pass, Surface& surface,
+                     Pointer& pointer);
+
+// initial_selection from a remembered command: the first button whose command is the whole
+// line, else 1.
+void preset_selection(ButtonGroup& group, std::string_view config_line);
+
+// The command of button n (1-based), empty when there is none.
+std::string_view button_command(const ButtonGroup& group, int n);
+
+}  // namespace meridan

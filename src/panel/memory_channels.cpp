@@ -1,0 +1,158 @@
+// Memory-channel selector, panel, store and recall.
+#include "panel/memory_channels.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "screen/layout.h"
+#include "screen/text.h"
+
+namespace meridan {
+
+namespace {
+
+constexpr int kSelectorTop = 194;
+constexpr int kSelectorBottom = 214;
+constexpr int kRecallLeft = 20;
+constexpr int kStoreLeft = 78;
+constexpr int kSelectorWidth = 58;
+constexpr int kSelectedFill = 11;
+constexpr int kUnselectedFill = 1;
+
+void draw_selector_button(Surface& surface, int left, std::string_view caption, int fill) {
+  const int right = left + kSelectorWidth;
+  surface.set_colour(fill);
+  surface.fill_rect(left, kSelectorTop, right, kSelectorBottom);
+  surface.set_colour(11);
+  surface.frame_rect(left, kSelectorTop, right, kSelectorBottom);
+  surface.set_colour(fill == kSelectedFill ? 0 : 15);
+  draw_text(surface, Align::centre, caption, left + kSelectorWidth / 2,
+            (kSelectorTop + kSelectorBottom) / 2, Direction::horizontal);
+}
+
+void draw_recall(Surface& surface, int fill) {
+  draw_selector_button(surface, kRecallLeft, "RECALL", fill);
+}
+void draw_store(Surface& surface, int fill) {
+  draw_selector_button(surface, kStoreLeft, "STORE", fill);
+}
+
+bool inside_button(int left, int x, int y) {
+  return left < x && x < left + kSelectorWidth && kSelectorTop < y && y < kSelectorBottom;
+}
+
+void draw_cell_row(Surface& surface, int x0, int y, int first, int number_y) {
+  for (int i = 0; i < 100; ++i) {
+    const int x = x0 + i * kChannelCell;
+    int cell_colour = 11;
+    if (i % 5 == 0) {
+      surface.set_colour(11);
+      draw_text(surface, Align::centre, std::to_string(first + i), x + 3, number_y,
+                Direction::horizontal);
+      cell_colour = 1;
+    }
+    surface.set_colour(cell_colour);
+    surface.fill_rect(x + 1, y, x + kChannelCell - 1, y + kChannelCell);
+  }
+}
+
+}  // namespace
+
+void draw_mcm_selector(Surface& surface) {
+  draw_store(surface, kUnselectedFill);
+  draw_recall(surface, kUnselectedFill);
+  surface.set_colour(11);
+  surface.frame_rect(49, 214, 107, 228);
+  draw_text(surface, Align::centre, "MCM", 78, 221, Direction::horizontal);
+}
+
+int hit_mcm_selector(ChannelPanel& panel, int x, int y, bool initial_pass, Surface& surface,
+                     Pointer& pointer) {
+  int mode = -1;
+  if (initial_pass || inside_button(kRecallLeft, x, y)) {
+    mode = kRecall;
+  } else if (inside_button(kStoreLeft, x, y)) {
+    mode = kStore;
+  } else {
+    return -1;
+  }
+  pointer.park();
+  draw_recall(surface, mode == kRecall ? kSelectedFill : kUnselectedFill);
+  draw_store(surface, mode == kStore ? kSelectedFill : kUnselectedFill);
+  pointer.set_position(x, y);
+  panel.mcm_mode = mode;
+  return mode;
+}
+
+void draw_channel_panel(Surface& surface, ChannelPanel& panel, int x0, int y0) {
+  panel.x0 = x0;
+  panel.y0 = y0;
+  draw_cell_row(surface, x0, y0, 0, y0 - 6);
+  const int y1 = y0 + kChannelCell + 3;
+  draw_cell_row(surface, x0, y1, 100, y1 + 12);
+  surface.set_colour(11);
+  surface.frame_rect(x0 - 11, y0 - 11, x0 + 100 * kChannelCell + 11, y0 + 2 * kChannelCell + 14);
+}
+
+int hit_channel_panel(const ChannelPanel& panel, int x, int y) {
+  const int s = kChannelCell;
+  if (x < panel.x0 || x >= panel.x0 + 100 * s) return -1;
+  const int column = (x - panel.x0) / s;
+  if (panel.y0 <= y && y <= panel.y0 + s) return column;
+  // This band sits one pixel above the second row's cells.
+  if (panel.y0 + s + 2 <= y && y <= panel.y0 + 2 * s + 2) return column + 100;
+  return -1;
+}
+
+std::string channel_command(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "C%03d", n);
+  return text;
+}
+
+void recall_channel(Link& link, int n) {
+  link.send_command(channel_command(n));
+}
+
+void store_channel(Link& link, int n) {
+  link.send_command(channel_command(n));
+  link.resend_settings();
+  link.send_command("E1");
+}
+
+void channel_press_action(const ChannelPanel& panel, int n, Link& link, Surface& surface) {
+  const char* word = nullptr;
+  if (panel.mcm_mode == kStore) {
+    store_channel(link, n);
+    word = "Stored";
+  } else {
+    recall_channel(link, n);
+    word = "Recalled";
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%s channel=%d  ", word, n);
+  show_message(surface, text);
+}
+
+int reply_integer(std::string_view reply) {
+  std::size_t i = 0;
+  // Leading white space is skipped, as a C number reader would.
+  while (i < reply.size() && (reply[i] == ' ' || reply[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < reply.size() && (reply[i] == '+' || reply[i] == '-')) {
+    negative = reply[i] == '-';
+    ++i;
+  }
+  long long value = 0;
+  for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
+    value = value * 10 + (reply[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+}  // namespace meridan

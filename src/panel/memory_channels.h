@@ -1,0 +1,53 @@
+// The memory-channel controls: the RECALL/STORE selector, the 200-cell channel panel, the
+// store and recall commands and the number typed at the channel function keys.
+#pragma once
+
+#include <string_view>
+
+#include "link/link.h"
+#include "screen/pointer.h"
+#include "screen/surface.h"
+
+namespace meridan {
+
+enum McmMode : int { kRecall = 1, kStore = 2 };
+
+constexpr int kChannelCell = 6;  // width of a channel's column and height of a cell row
+
+struct ChannelPanel {
+  int mcm_mode = kRecall;
+  int x0 = 20;  // origin of the last draw_channel_panel
+  int y0 = 239;
+};
+
+// Both buttons not selected, then the "MCM" caption box.
+void draw_mcm_selector(Surface& surface);
+
+// 1 (RECALL), 2 (STORE) or -1 for a press strictly inside neither; the first pass selects
+// RECALL wherever the press was. A hit redraws both buttons between parking the pointer and
+// putting it back at (x, y), and becomes panel.mcm_mode.
+int hit_mcm_selector(ChannelPanel& panel, int x, int y, bool initial_pass, Surface& surface,
+                     Pointer& pointer);
+
+// Cells, numbers and frame with the first cell's top left at (x0, y0), which the panel keeps
+// for hit_channel_panel.
+void draw_channel_panel(Surface& surface, ChannelPanel& panel, int x0, int y0);
+
+// Channel 0-199 whose column and band hold (x, y), or -1.
+int hit_channel_panel(const ChannelPanel& panel, int x, int y);
+
+// "C%03d" with n, unchecked: 7 gives C007, -5 gives C-05.
+std::string channel_command(int n);
+void recall_channel(Link& link, int n);
+// The channel command, the current settings, then "E1" to store them.
+void store_channel(Link& link, int n);
+
+// Recalls or stores channel n by panel.mcm_mode and says so on the message line, in the
+// text colour in force.
+void channel_press_action(const ChannelPanel& panel, int n, Link& link, Surface& surface);
+
+// The leading decimal number of a reply, with an optional sign; 0 when it does not start
+// with one. Numbers beyond the int range are clamped to it.
+int reply_integer(std::string_view reply);
+
+}  // namespace meridan

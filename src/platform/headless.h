@@ -1,0 +1,87 @@
+// The headless platform: framebuffer in memory, pointer, keyboard and clock driven by a
+// script, serial bytes recorded. The replay tool and the tests run the program on it.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace meridan {
+
+class HeadlessPlatform final : public Display,
+                               public PointerDriver,
+                               public Keyboard,
+                               public Clock,
+                               public SerialDevice {
+ public:
+  HeadlessPlatform() = default;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  Platform platform() { return Platform{*this, *this, *this, *this, *this}; }
+
+  // What the script does.
+  void set_display_available(bool available) { display_available_ = available; }
+  void set_pointer_available(bool available) { pointer_available_ = available; }
+  void move(int x, int y);
+  void press_button(int button);
+  void release_button(int button);
+  void queue_line(std::string line) { typed_.push_back(std::move(line)); }
+  void set_time(const TimeOfDay& time) { time_ = time; }
+
+  // What the program did.
+  const std::string& serial_bytes() const { return serial_; }
+  bool display_open() const { return display_open_; }
+  // The prompt that found no typed line, if one did.
+  const std::optional<std::string>& starved_prompt() const { return starved_prompt_; }
+  const std::string& opened_port() const { return opened_port_; }
+
+  // Display
+  bool open() override;
+  void present(const Surface& surface) override;
+  void close() override;
+
+  // PointerDriver
+  bool present() const override { return pointer_available_; }
+  int reset() override { return 2; }
+  void show() override {}
+  PointerStatus status() override;
+  PressReport press(int button) override;
+  void set_position(int x, int y) override;
+  void set_shape(int, int, const std::uint16_t (&)[32]) override {}
+
+  // Keyboard
+  LineEnd read_line(std::string_view prompt, std::string& line,
+                    const std::function<void(std::string_view)>& echo) override;
+
+  // Clock
+  TimeOfDay now() override { return time_; }
+
+  // SerialDevice
+  SerialOpenResult open(int port_number, long bits_per_second) override;
+  SerialWriteStatus write(std::string_view bytes) override;
+
+ private:
+  struct ButtonPresses {
+    int count = 0;
+    int x = 0;
+    int y = 0;
+  };
+
+  bool display_available_ = true;
+  bool display_open_ = false;
+  bool pointer_available_ = true;
+  int x_ = 0;
+  int y_ = 0;
+  std::uint16_t buttons_ = 0;
+  ButtonPresses presses_[2];
+  std::deque<std::string> typed_;
+  std::optional<std::string> starved_prompt_;
+  TimeOfDay time_;
+  std::string serial_;
+  std::string opened_port_;
+};
+
+}  // namespace meridan

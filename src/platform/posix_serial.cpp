@@ -1,0 +1,186 @@
+// PosixSerialDevice: opening, configuring, locking and writing a Linux tty.
+//
+// The termios2 interface is used throughout (instead of <termios.h>, whose definitions clash
+// with it) so that speeds without a B constant can be set with BOTHER.
+#include "platform/posix_serial.h"
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace meridan {
+
+namespace {
+
+struct StandardSpeed {
+  long bits_per_second;
+  unsigned int code;
+};
+
+constexpr StandardSpeed kStandardSpeeds[] = {
+    {50, B50},       {75, B75},         {110, B110},   {134, B134},     {150, B150},
+    {200, B200},     {300, B300},       {600, B600},   {1200, B1200},   {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600}, {19200, B19200}, {38400, B38400},
+    {57600, B57600}, {115200, B115200},
+};
+
+SerialOpenStatus status_for_errno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+      return SerialOpenStatus::not_found;
+    case EACCES:
+    case EPERM:
+      return SerialOpenStatus::permission_denied;
+    case EBUSY:
+    case EWOULDBLOCK:
+      return SerialOpenStatus::busy;
+    default:
+      return SerialOpenStatus::failed;
+  }
+}
+
+// Raw 8N1, no flow control, receiver enabled, modem lines ignored, at the given speed.
+void make_raw(termios2& tio, long bits_per_second) {
+  tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY);
+  tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  tio.c_cflag &=
+      ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
+  tio.c_cflag |= CS8 | CLOCAL | CREAD;
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  unsigned int code = BOTHER;
+  for (const StandardSpeed& speed : kStandardSpeeds) {
+    if (speed.bits_per_second == bits_per_second) code = speed.code;
+  }
+  tio.c_cflag |= code;
+  tio.c_ispeed = static_cast<speed_t>(bits_per_second);
+  tio.c_ospeed = static_cast<speed_t>(bits_per_second);
+}
+
+}  // namespace
+
+std::string serial_device_path(int port_number) {
+  const std::string local = "./COM" + std::to_string(port_number);
+  struct stat entry {};
+  if (::lstat(local.c_str(), &entry) == 0) return local;
+  return "/dev/ttyS" + std::to_string(port_number - 1);
+}
+
+PosixSerialDevice::PosixSerialDevice(TimeSource now) : now_(std::move(now)) {}
+
+PosixSerialDevice::~PosixSerialDevice() {
+  drop_device();
+}
+
+SerialOpenResult PosixSerialDevice::open(int port_number, long bits_per_second) {
+  drop_device();
+  port_number_ = port_number;
+  speed_ = bits_per_second;
+  // Reopening after a failure uses the same device: a vanished ./COMn link must not send
+  // the commands to /dev/ttyS{n-1} instead.
+  path_ = serial_device_path(port_number);
+  const SerialOpenResult result = open_device();
+  // A port that never opened counts as failed, so a later successful write says restored.
+  failed_ = result.status != SerialOpenStatus::ok;
+  if (failed_) last_attempt_ = now_();
+  return result;
+}
+
+SerialOpenResult PosixSerialDevice::open_device() {
+  SerialOpenResult result;
+  result.device = path_;
+  if (speed_ <= 0) {
+    result.status = SerialOpenStatus::bad_speed;
+    return result;
+  }
+  // Non-blocking only for the open itself, so a port waiting for carrier cannot hold us.
+  const int fd = ::open(result.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const auto fail = [&](SerialOpenStatus status, int error) {
+    result.status = status;
+    result.detail = std::strerror(error);
+    if (fd >= 0) ::close(fd);
+    return result;
+  };
+  if (fd < 0) return fail(status_for_errno(errno), errno);
+  termios2 tio{};
+  if (::ioctl(fd, TCGETS2, &tio) != 0) {
+    const int error = errno;
+    return fail(error == ENOTTY ? SerialOpenStatus::not_found : SerialOpenStatus::failed, error);
+  }
+  // Ours alone: TIOCEXCL keeps other (unprivileged) openers out, the lock stops a second copy
+  // of this program even when run as root.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(status_for_errno(errno), errno);
+  if (::ioctl(fd, TIOCEXCL) != 0) return fail(SerialOpenStatus::failed, errno);
+  make_raw(tio, speed_);
+  if (::ioctl(fd, TCSETS2, &tio) != 0) {
+    const int error = errno;
+    return fail(error == EINVAL ? SerialOpenStatus::bad_speed : SerialOpenStatus::failed, error);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return fail(SerialOpenStatus::failed, errno);
+  }
+  fd_ = fd;
+  return result;
+}
+
+SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
+  bool reopened = false;
+  if (fd_ < 0) {
+    // Gone (or never opened): try again only once a second, so a drag over the dial does not
+    // spend its time on a device that is not there.
+    if (port_number_ == 0) return SerialWriteStatus::lost;
+    const auto now = now_();
+    if (now - last_attempt_ < std::chrono::seconds(1)) return SerialWriteStatus::lost;
+    last_attempt_ = now;
+    if (open_device().status != SerialOpenStatus::ok) return SerialWriteStatus::lost;
+    reopened = true;
+  }
+  if (!write_all(bytes)) {
+    drop_device();
+    failed_ = true;
+    last_attempt_ = now_();
+    return SerialWriteStatus::lost;
+  }
+  if (reopened && failed_) {
+    failed_ = false;
+    return SerialWriteStatus::restored;
+  }
+  return SerialWriteStatus::sent;
+}
+
+bool PosixSerialDevice::write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  // Wait until the bytes have left (tcdrain), so the caller never gets ahead of the line.
+  while (::ioctl(fd_, TCSBRK, 1) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void PosixSerialDevice::drop_device() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace meridan

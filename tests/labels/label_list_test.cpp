@@ -1,0 +1,63 @@
+// The label list's order, renaming at an existing frequency and its error count.
+#include "labels/label_list.h"
+
+#include <gtest/gtest.h>
+
+#include "label_test_support.h"
+
+namespace meridan {
+namespace {
+
+using test::Labels;
+using test::labels_of;
+
+TEST(LabelList, KeepsAscendingOrderWhereverALabelGoes) {
+  LabelList list;
+  list.store_label("B", 100);
+  list.store_label("D", 300);
+  list.store_label("C", 200);
+  EXPECT_EQ(labels_of(list), (Labels{{100, "B"}, {200, "C"}, {300, "D"}}));
+  list.store_label("A", 50);
+  list.store_label("E", 400);
+  EXPECT_EQ(labels_of(list), (Labels{{50, "A"}, {100, "B"}, {200, "C"}, {300, "D"}, {400, "E"}}));
+}
+
+TEST(LabelList, ASecondLabelAtAFrequencyRenamesTheOne) {
+  struct Case {
+    Labels before;
+    double khz;
+    Labels after;
+  };
+  const Case cases[] = {
+      {{{7100, "OLD"}}, 7100, {{7100, "NEW"}}},                                   // alone
+      {{{1, "OLD"}, {2, "b"}, {3, "c"}}, 1, {{1, "NEW"}, {2, "b"}, {3, "c"}}},    // first
+      {{{1, "a"}, {2, "OLD"}, {3, "c"}}, 2, {{1, "a"}, {2, "NEW"}, {3, "c"}}},    // middle
+      {{{1, "a"}, {2, "b"}, {3, "OLD"}}, 3, {{1, "a"}, {2, "b"}, {3, "NEW"}}},    // last
+      {{{1, "a"}, {2.000001, "b"}}, 2, {{1, "a"}, {2, "NEW"}, {2.000001, "b"}}},  // exact only
+  };
+  for (const Case& c : cases) {
+    LabelList list;
+    for (const auto& [khz, name] : c.before) list.store_label(name, khz);
+    list.store_label("NEW", c.khz);
+    EXPECT_EQ(labels_of(list), c.after);
+  }
+}
+
+TEST(LabelList, LongNamesAreKeptWhole) {
+  LabelList list;
+  list.store_label("A NAME LONGER THAN NINE", 9500);
+  EXPECT_EQ(list.begin()->second, "A NAME LONGER THAN NINE");
+}
+
+TEST(LabelList, StoringIntoAnEmptyListClearsTheErrorCount) {
+  LabelList list;
+  EXPECT_EQ(list.label_error_count, 1);  // nothing read yet
+  list.store_label("A", 100);
+  EXPECT_EQ(list.label_error_count, 0);
+  list.label_error_count = 3;
+  list.store_label("B", 200);  // not into an empty list
+  EXPECT_EQ(list.label_error_count, 3);
+}
+
+}  // namespace
+}  // namespace meridan

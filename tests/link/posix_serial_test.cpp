@@ -1,0 +1,175 @@
+// PosixSerialDevice on a real tty: a pseudo-terminal pair made by socat stands in for the
+// receiver's adapter, linked as ./COM1 in a scratch directory.
+#include "platform/posix_serial.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace meridan {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool on_path(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Output of a shell command, trailing newline removed.
+std::string run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 256> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+    output += buffer.data();
+  }
+  ::pclose(pipe);
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+class PosixSerialTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("socat")) GTEST_SKIP() << "socat is not installed";
+    std::string pattern = (fs::temp_directory_path() / "meridan-serial-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(directory_);
+    start_socat();
+  }
+
+  void TearDown() override {
+    close_peer();
+    stop_socat();
+    if (!previous_.empty()) fs::current_path(previous_);
+    if (!directory_.empty()) fs::remove_all(directory_);
+  }
+
+  // Two linked ptys: COM1 for the device under test, peer for the receiver's side.
+  void start_socat() {
+    const std::string com = "pty,rawer,echo=0,link=" + (directory_ / "COM1").string();
+    const std::string peer = "pty,rawer,echo=0,link=" + (directory_ / "peer").string();
+    std::array<char*, 5> argv = {const_cast<char*>("socat"), const_cast<char*>("-d"),
+                                 const_cast<char*>(com.c_str()), const_cast<char*>(peer.c_str()),
+                                 nullptr};
+    ASSERT_EQ(::posix_spawnp(&socat_, "socat", nullptr, nullptr, argv.data(), environ), 0);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!(fs::exists(directory_ / "COM1") && fs::exists(directory_ / "peer"))) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "socat made no ptys";
+      std::this_thread::sleep_for(10ms);
+    }
+    peer_ = ::open((directory_ / "peer").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(peer_, 0);
+  }
+
+  void stop_socat() {
+    if (socat_ <= 0) return;
+    ::kill(socat_, SIGTERM);
+    ::waitpid(socat_, nullptr, 0);
+    socat_ = 0;
+  }
+
+  void close_peer() {
+    if (peer_ >= 0) ::close(peer_);
+    peer_ = -1;
+  }
+
+  // Reads from the peer until `count` bytes came or a second passed.
+  std::string read_peer(std::size_t count) {
+    std::string bytes;
+    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{peer_, POLLIN, 0};
+      if (::poll(&ready, 1, 50) <= 0) continue;
+      std::array<char, 256> buffer{};
+      const ssize_t got = ::read(peer_, buffer.data(), buffer.size());
+      if (got > 0) bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    return bytes;
+  }
+
+  fs::path directory_;
+  fs::path previous_;
+  pid_t socat_ = 0;
+  int peer_ = -1;
+  std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::now();
+  PosixSerialDevice::TimeSource clock_ = [this] { return now_; };
+};
+
+TEST_F(PosixSerialTest, MapsComToLocalLinkElseTtyS) {
+  EXPECT_EQ(serial_device_path(1), "./COM1");
+  EXPECT_EQ(serial_device_path(3), "/dev/ttyS2");
+}
+
+TEST_F(PosixSerialTest, WritesReachTheOtherEndAtTheAskedSpeed) {
+  for (long speed : {1200L, 9600L}) {
+    PosixSerialDevice device(clock_);
+    const SerialOpenResult result = device.open(1, speed);
+    ASSERT_EQ(result.status, SerialOpenStatus::ok) << result.detail;
+    EXPECT_EQ(result.device, "./COM1");
+    EXPECT_EQ(device.write("F00113000"), SerialWriteStatus::sent);
+    EXPECT_EQ(device.write("G0"), SerialWriteStatus::sent);
+    EXPECT_EQ(read_peer(11), "F00113000G0");
+    if (::geteuid() == 0) {  // others are kept out of the port while it is held
+      EXPECT_EQ(run("stty -F " + (directory_ / "COM1").string() + " speed"), std::to_string(speed));
+    }
+  }
+}
+
+TEST_F(PosixSerialTest, SecondOpenerFindsThePortBusy) {
+  PosixSerialDevice first(clock_);
+  ASSERT_EQ(first.open(1, 1200).status, SerialOpenStatus::ok);
+  PosixSerialDevice second(clock_);
+  EXPECT_EQ(second.open(1, 1200).status, SerialOpenStatus::busy);
+}
+
+TEST_F(PosixSerialTest, MissingDeviceIsNotFound) {
+  PosixSerialDevice device(clock_);
+  fs::create_symlink(directory_ / "nothing-here", directory_ / "COM2");
+  const SerialOpenResult result = device.open(2, 1200);
+  EXPECT_EQ(result.status, SerialOpenStatus::not_found);
+  EXPECT_EQ(result.device, "./COM2");
+}
+
+TEST_F(PosixSerialTest, VanishedDeviceIsLostWithoutHangAndRestoredWhenBack) {
+  PosixSerialDevice device(clock_);
+  ASSERT_EQ(device.open(1, 9600).status, SerialOpenStatus::ok);
+  ASSERT_EQ(device.write("H1"), SerialWriteStatus::sent);
+  close_peer();
+  stop_socat();
+
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(device.write("F00113000"), SerialWriteStatus::lost);
+  EXPECT_EQ(device.write("D4"), SerialWriteStatus::lost);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+
+  start_socat();
+  // Within the second after the failure the device is not even tried.
+  now_ += 500ms;
+  EXPECT_EQ(device.write("D4"), SerialWriteStatus::lost);
+  now_ += 600ms;
+  EXPECT_EQ(device.write("D3"), SerialWriteStatus::restored);
+  EXPECT_EQ(device.write("B1"), SerialWriteStatus::sent);
+  EXPECT_EQ(read_peer(4), "D3B1");
+}
+
+}  // namespace
+}  // namespace meridan

@@ -1,0 +1,123 @@
+// The port table, line control and divisor arithmetic, and serial_open's messages.
+#include "link/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "recording_device.h"
+
+namespace meridan {
+namespace {
+
+TEST(PortTable, FirstFourCharactersCaseSensitive) {
+  const struct {
+    std::string_view name;
+    int port;
+  } cases[] = {
+      {"COM1", 1},    {"com1", 1}, {"COM2", 2},  {"com2", 2},  {"COM3", 3},
+      {"com3", 3},    {"COM4", 4}, {"com4", 4},  {"COM1:", 1}, {"COM12", 1},
+      {"com4xyz", 4}, {"Com3", 0}, {"cOM3", 0},  {"", 0},      {"COM", 0},
+      {"COM5", 0},    {"COM0", 0}, {" COM1", 0}, {"LPT1", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(find_port(c.name), c.port) << '"' << c.name << '"';
+}
+
+TEST(PortTable, IoBasesFollowTheTable) {
+  ASSERT_NE(find_port_entry("com3"), nullptr);
+  EXPECT_EQ(find_port_entry("com3")->io_base, 0x3E8);
+  EXPECT_EQ(find_port_entry("COM3")->io_base, 0x3E8);
+  EXPECT_EQ(find_port_entry("COM1")->io_base, 0x3F8);
+  EXPECT_EQ(find_port_entry("COM2")->io_base, 0x2F8);
+  EXPECT_EQ(find_port_entry("com4")->io_base, 0x2E8);
+  EXPECT_EQ(find_port_entry("Com3"), nullptr);
+}
+
+TEST(LineFormat, LineControlValue) {
+  EXPECT_EQ(line_control_value(kWordLength8, kOneStopBit, kNoParity), 0x03);
+  EXPECT_EQ(line_control_value(2, 2, 1), 0x0E);
+  EXPECT_EQ(line_control_value(7, 1, 0), 0x03);  // only the two low bits of the code count
+}
+
+TEST(LineFormat, DivisorBytes) {
+  const struct {
+    long speed;
+    long divisor;
+    int low;
+    int high;
+  } cases[] = {{1200, 96, 0x60, 0x00},  {300, 384, 0x80, 0x01}, {9600, 12, 0x0C, 0x00},
+               {115200, 1, 0x01, 0x00}, {38400, 3, 0x03, 0x00}, {50, 2304, 0x00, 0x09}};
+  for (const auto& c : cases) {
+    const long divisor = divisor_for(c.speed);
+    EXPECT_EQ(divisor, c.divisor) << c.speed;
+    EXPECT_EQ(divisor & 0xFF, c.low) << c.speed;
+    EXPECT_EQ(divisor >> 8, c.high) << c.speed;
+  }
+}
+
+TEST(LineFormat, SpeedsWithoutDivisor) {
+  for (long speed : {0L, -1L, -1200L, 115201L, 230400L}) {
+    EXPECT_EQ(divisor_for(speed), 0) << speed;
+  }
+  // What the divisor really gives, which is what the device is asked for.
+  EXPECT_EQ(speed_for_divisor(divisor_for(1000)), 1001);
+  EXPECT_EQ(speed_for_divisor(divisor_for(9600)), 9600);
+}
+
+struct OpenCase {
+  std::string port;
+  long baud;
+  SerialOpenStatus status;
+  std::string device_output;  // what the device reports about itself
+  bool opened;
+  std::string expected_output;
+};
+
+TEST(SerialOpen, MessagesAndResults) {
+  const OpenCase cases[] = {
+      {"COM1", 1200, SerialOpenStatus::ok, "", true, ""},
+      {"Com3", 1200, SerialOpenStatus::ok, "", false,
+       "Com3 is an invalid port name.\nPlease check your MERIDAN.INI file.\n"},
+      {"", 1200, SerialOpenStatus::ok, "", false,
+       " is an invalid port name.\nPlease check your MERIDAN.INI file.\n"},
+      {"COM1", 0, SerialOpenStatus::ok, "", false,
+       "0 is not a speed the serial port can use (baud= must be 1 to 115200).\n"
+       "Please check your MERIDAN.INI file.\n"},
+      {"COM2", 230400, SerialOpenStatus::ok, "", false,
+       "230400 is not a speed the serial port can use (baud= must be 1 to 115200).\n"
+       "Please check your MERIDAN.INI file.\n"},
+      {"COM2", 9600, SerialOpenStatus::not_found, "No such file or directory", false,
+       "Serial port COM2 (/dev/ttyS1) does not exist: No such file or directory.\n"
+       "Connect the receiver's serial adapter, or link COM2 in this directory to its device "
+       "(ln -s /dev/ttyUSB0 COM2).\n"},
+      {"COM1", 1200, SerialOpenStatus::permission_denied, "Permission denied", false,
+       "No permission to use serial port COM1 (/dev/ttyS1): Permission denied.\n"
+       "The user must be in the group that owns the device (e.g. dialout).\n"},
+      {"com1", 1200, SerialOpenStatus::busy, "", false,
+       "Serial port com1 (/dev/ttyS1) is busy: another program is using it.\n"},
+      {"COM1", 1200, SerialOpenStatus::failed, "Input/output error", false,
+       "Cannot open serial port COM1 (/dev/ttyS1): Input/output error.\n"},
+  };
+  for (const OpenCase& c : cases) {
+    testing::RecordingDevice device;
+    device.open_result = {c.status, "/dev/ttyS1", c.device_output};
+    std::ostringstream out;
+    EXPECT_EQ(serial_open(device, c.port, c.baud, out), c.opened) << c.port << " " << c.baud;
+    EXPECT_EQ(out.str(), c.expected_output);
+  }
+}
+
+TEST(SerialOpen, AsksTheDeviceForPortNumberAndDivisorSpeed) {
+  testing::RecordingDevice device;
+  std::ostringstream out;
+  ASSERT_TRUE(serial_open(device, "com3", 1000, out));
+  EXPECT_EQ(device.opened_port, 3);
+  EXPECT_EQ(device.opened_speed, 1001);
+  // An invalid name never reaches the device.
+  testing::RecordingDevice untouched;
+  EXPECT_FALSE(serial_open(untouched, "COM9", 1200, out));
+  EXPECT_EQ(untouched.opened_port, 0);
+}
+
+}  // namespace
+}  // namespace meridan
