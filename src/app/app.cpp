@@ -1,6 +1,8 @@
 // Start-up, the main loop's pass and EXIT, over the records of the run.
 #include "app/app.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -14,8 +16,8 @@
 #include "link/link.h"
 #include "link/serial_port.h"
 #include "panel/button_group.h"
-#include "panel/memory_channels.h"
 #include "panel/clock.h"
+#include "panel/memory_channels.h"
 #include "panel/toggle_switch.h"
 #include "screen/layout.h"
 #include "screen/pointer.h"
@@ -64,9 +66,7 @@ struct App::State {
   int status = 0;
 
   SwitchTargets switch_targets() {
-    return SwitchTargets{link, [this](int k) {
-                           select_database(labels, settings.datapath, k);
-                         }};
+    return SwitchTargets{link, [this](int k) { select_database(labels, settings.datapath, k); }};
   }
 
   void end(int exit_status) {
@@ -168,6 +168,12 @@ bool App::State::pass() {
   int press_x = 0;
   int press_y = 0;
   pointer.get_press(0, buttons, count, press_x, press_y);
+  // The first pass may come before any press: its hit tests then take the pointer where it
+  // is, so the groups that put the pointer back after drawing leave it there.
+  if (initial_pass && count == 0) {
+    press_x = sample.x;
+    press_y = sample.y;
+  }
   if (count > 0 || initial_pass) left_press_block(press_x, press_y);
   if (ended) return false;
 
@@ -292,9 +298,13 @@ App::App(Platform& platform, std::ostream& out, std::ostream& err)
 
 App::~App() = default;
 
-bool App::start() { return state_->start(); }
+bool App::start() {
+  return state_->start();
+}
 
-bool App::pass() { return state_->pass(); }
+bool App::pass() {
+  return state_->pass();
+}
 
 bool App::wants_pass() const {
   return !state_->ended && (state_->initial_pass || state_->tuning.pending);
@@ -304,10 +314,45 @@ void App::exit_program() {
   if (state_->started) state_->exit_program();
 }
 
-bool App::ended() const { return state_->ended; }
+double App::tuned_khz() const {
+  const std::string& f = state_->link.memory().f;
+  if (f.size() < 2) return 0.0;
+  return static_cast<double>(std::strtoll(f.c_str() + 1, nullptr, 10)) / 100.0;
+}
 
-int App::exit_status() const { return state_->status; }
+int App::selected_mode() const {
+  return state_->modes.selected;
+}
 
-const Surface& App::surface() const { return state_->surface; }
+bool App::request_frequency(double khz) {
+  State& s = *state_;
+  if (s.ended || !s.started) return false;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", khz);
+  set_typed_frequency(s.tuning, s.link.memory(), s.surface, text);
+  s.platform.display.present(s.surface);
+  return s.tuning.pending;
+}
+
+bool App::press_mode(int n) {
+  State& s = *state_;
+  if (s.ended || !s.started || n < 1 || n > static_cast<int>(s.modes.buttons.size())) return false;
+  select_button(s.modes, n, s.surface);
+  s.link.send_command(button_command(s.modes, n));
+  s.platform.display.present(s.surface);
+  return true;
+}
+
+bool App::ended() const {
+  return state_->ended;
+}
+
+int App::exit_status() const {
+  return state_->status;
+}
+
+const Surface& App::surface() const {
+  return state_->surface;
+}
 
 }  // namespace meridan

@@ -28,6 +28,18 @@ class App {
   // configuration written, exit status 0.
   void exit_program();
 
+  // For programs that share the receiver (the network port): MERIDAN's own state is the only
+  // truth about the receiver, since it never reads it.
+  // The frequency of slot F in kHz: the last frequency command sent, or the one pending.
+  double tuned_khz() const;
+  // The selected mode button, 1..7 (RTTY, CW, USB, LSB, AM, FM, FAX); 0 before the first pass.
+  int selected_mode() const;
+  // Tunes as a typed frequency does: refused with "Frequency Out of Range." (false) outside
+  // 90..33999 kHz, otherwise sent by the next pass.
+  bool request_frequency(double khz);
+  // As a press on mode button n: highlight, command, slot D. False for no such button.
+  bool press_mode(int n);
+
   bool ended() const;
   int exit_status() const;
   const Surface& surface() const;

@@ -86,7 +86,8 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, int number
   } else if (name == "pass") {
     cmd.op = ScriptOp::pass;
     cmd.a = 1;
-    ok = line.size() == name.size() || (words(w1) && rest.empty() && to_int(w1, cmd.a, 0, 100000000));
+    ok = line.size() == name.size() ||
+         (words(w1) && rest.empty() && to_int(w1, cmd.a, 0, 100000000));
   } else if (name == "expect-serial") {
     cmd.op = ScriptOp::expect_serial;
     cmd.text = std::string(rest);

@@ -11,9 +11,13 @@ namespace {
 
 constexpr int kCursorSize = 16;
 
-std::uint32_t argb(int index) { return 0xFF000000u | kPalette[static_cast<std::size_t>(index)]; }
+std::uint32_t argb(int index) {
+  return 0xFF000000u | kPalette[static_cast<std::size_t>(index)];
+}
 
-std::size_t offset(int x, int y) { return static_cast<std::size_t>(y * kScreenWidth + x); }
+std::size_t offset(int x, int y) {
+  return static_cast<std::size_t>(y * kScreenWidth + x);
+}
 
 }  // namespace
 

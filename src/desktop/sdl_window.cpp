@@ -57,7 +57,9 @@ SDL_Rect clipped_box(const CursorBox& box) {
 
 }  // namespace
 
-SdlWindow::~SdlWindow() { close(); }
+SdlWindow::~SdlWindow() {
+  close();
+}
 
 bool SdlWindow::open() {
   if (window_ != nullptr) return true;

@@ -40,7 +40,7 @@ namespace band_plan_rows {
 
 // clang-format off
 //                        kind colour inner spare  start    end     label
-constexpr BandSegment kRange1[] = {
+inline constexpr BandSegment kRange1[] = {
     {1,  2, 6, 1,   100,   415, "Gov/Res"},
     {0,  3, 0, 1,   415,   500, "Maritime Mobile"},
     {1,  2, 6, 1,   500,   540, "Gov/Res"},
@@ -66,7 +66,7 @@ constexpr BandSegment kRange1[] = {
     {},
 };
 
-constexpr BandSegment kRange2[] = {
+inline constexpr BandSegment kRange2[] = {
     {0,  3, 0, 1,  6100,  6520, "Maritime Mobile"},
     {1,  2, 6, 1,  6520,  7000, "Gov/Res"},
     {0,  4, 0, 1,  7000,  7300, "40 MTR Amateur"},
@@ -88,7 +88,7 @@ constexpr BandSegment kRange2[] = {
     {},
 };
 
-constexpr BandSegment kRange3[] = {
+inline constexpr BandSegment kRange3[] = {
     {0,  3, 0, 1, 12300, 12920, "Maritime Mobile"},
     {0,  3, 0, 1, 12920, 13200, "Maritime Mobile"},
     {1,  2, 6, 1, 13200, 13600, "Gov/Res"},
@@ -107,7 +107,7 @@ constexpr BandSegment kRange3[] = {
     {},
 };
 
-constexpr BandSegment kRange4[] = {
+inline constexpr BandSegment kRange4[] = {
     {1,  2, 6, 1, 18500, 18780, "Gov/Res"},
     {0,  3, 0, 1, 18780, 18900, "Maritime Mobile"},
     {1,  2, 6, 1, 18900, 19520, "Gov/Res"},
@@ -126,7 +126,7 @@ constexpr BandSegment kRange4[] = {
     {},
 };
 
-constexpr BandSegment kRange5[] = {
+inline constexpr BandSegment kRange5[] = {
     {1,  2, 6, 1, 24700, 24890, "Gov/Res"},
     {0,  4, 0, 1, 24890, 24990, "12 MTR Amateur"},
     {1,  2, 6, 1, 24990, 25520, "Gov/Res"},
@@ -148,7 +148,7 @@ constexpr BandSegment kRange5[] = {
 };
 
 // Segment 4 ends at 33998 kHz and "Out of Range" starts at 33990: the two overlap by 8 kHz.
-constexpr BandSegment kRange6[] = {
+inline constexpr BandSegment kRange6[] = {
     {1,  2, 6, 1, 30900, 31520, "Gov/Res"},
     {1,  2, 6, 1, 31520, 32140, "Gov/Res"},
     {1,  2, 6, 1, 32140, 32760, "Gov/Res"},
@@ -162,7 +162,7 @@ constexpr BandSegment kRange6[] = {
 }  // namespace band_plan_rows
 
 // Range k of the plan is kBandPlan[k - 1].
-constexpr std::array<BandRange, kRangeCount> kBandPlan = {{
+inline constexpr std::array<BandRange, kRangeCount> kBandPlan = {{
     {1, band_plan_rows::kRange1},
     {2, band_plan_rows::kRange2},
     {3, band_plan_rows::kRange3},

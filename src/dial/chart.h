@@ -47,6 +47,7 @@ struct DialCursor {
 struct SegmentExtent {
   int x_left = 0;
   int x_right = 0;
+  bool operator==(const SegmentExtent&) const = default;
 };
 
 // The extents from the last drawing of each range, kept apart from the constant plan.

@@ -23,6 +23,8 @@ void draw_name_field(Surface& surface, const char* label) {
   draw_text(surface, Align::start, label, kNameFieldX, kNameFieldY, Direction::horizontal);
 }
 
+}  // namespace
+
 std::string scale_number(double khz) {
   char text[32];
   if (khz > 1600.0) {
@@ -32,8 +34,6 @@ std::string scale_number(double khz) {
   }
   return text;
 }
-
-}  // namespace
 
 int dial_colour(int colour) {
   switch (colour) {

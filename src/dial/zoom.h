@@ -2,6 +2,8 @@
 // three arrow buttons under the chart.
 #pragma once
 
+#include <string>
+
 #include "dial/chart.h"
 #include "labels/label_list.h"
 #include "screen/pointer.h"
@@ -16,6 +18,9 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
 
 // Zooms segment i of the range last drawn (column x_left + 2 of its bar piece).
 int zoom_index(Chart& chart, Surface& surface, const LabelList& labels, int i);
+
+// A scale number: MHz "%1.2f" above 1600 kHz, else kHz "%3.1f".
+std::string scale_number(double khz);
 
 // Dial colour: red on the light fills (15, 7, 14, 10, 11), white on the rest.
 int dial_colour(int colour);

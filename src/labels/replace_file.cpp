@@ -24,14 +24,13 @@ std::string directory_of(const std::string& path) {
 int open_temporary(const std::string& path, std::string& temp_path) {
   mode_t mode = 0666;
   struct stat old_file {};
-  if (::stat(path.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
-    mode = old_file.st_mode & 07777;
-  }
+  const bool keep_mode = ::stat(path.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode);
+  if (keep_mode) mode = old_file.st_mode & 07777;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_path = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
-      if (mode != 0666) ::fchmod(fd, mode);
+      if (keep_mode) ::fchmod(fd, mode);  // the umask must not narrow it
       return fd;
     }
     if (errno != EEXIST) return -1;

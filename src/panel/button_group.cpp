@@ -63,23 +63,26 @@ int button_group_hit(ButtonGroup& group, int x, int y, bool initial_pass, Surfac
   if (hit == -1) return -1;
 
   pointer.park();
-  if (group.initial_selection != 0) {
-    const auto count = static_cast<int>(group.buttons.size());
-    if (group.selected >= 1 && group.selected <= count) {
-      // Deselected buttons get a white caption whatever their face colour.
-      const Button& old = group.buttons[static_cast<std::size_t>(group.selected - 1)];
-      fill_inside(surface, old, old.colour);
-      surface.set_colour(15);
-      draw_caption(surface, old);
-    }
-    const Button& now = group.buttons[static_cast<std::size_t>(hit - 1)];
-    fill_inside(surface, now, 15);
-    surface.set_colour(0);
-    draw_caption(surface, now);
-    group.selected = hit;
-  }
+  if (group.initial_selection != 0) select_button(group, hit, surface);
   pointer.set_position(x, y);
   return hit;
+}
+
+void select_button(ButtonGroup& group, int n, Surface& surface) {
+  const auto count = static_cast<int>(group.buttons.size());
+  if (n < 1 || n > count) return;
+  if (group.selected >= 1 && group.selected <= count) {
+    // Deselected buttons get a white caption whatever their face colour.
+    const Button& old = group.buttons[static_cast<std::size_t>(group.selected - 1)];
+    fill_inside(surface, old, old.colour);
+    surface.set_colour(15);
+    draw_caption(surface, old);
+  }
+  const Button& now = group.buttons[static_cast<std::size_t>(n - 1)];
+  fill_inside(surface, now, 15);
+  surface.set_colour(0);
+  draw_caption(surface, now);
+  group.selected = n;
 }
 
 void preset_selection(ButtonGroup& group, std::string_view config_line) {

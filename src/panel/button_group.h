@@ -102,6 +102,10 @@ void draw_button_group(Surface& surface, const ButtonGroup& group);
 int button_group_hit(ButtonGroup& group, int x, int y, bool initial_pass, Surface& surface,
                      Pointer& pointer);
 
+// Moves the highlight to button n (1-based) without touching the pointer: the old selection
+// is redrawn on its face with a white caption, n white inside with a black caption.
+void select_button(ButtonGroup& group, int n, Surface& surface);
+
 // initial_selection from a remembered command: the first button whose command is the whole
 // line, else 1.
 void preset_selection(ButtonGroup& group, std::string_view config_line);

@@ -29,9 +29,13 @@ bool HeadlessPlatform::open() {
 
 void HeadlessPlatform::present(const Surface&) {}
 
-void HeadlessPlatform::close() { display_open_ = false; }
+void HeadlessPlatform::close() {
+  display_open_ = false;
+}
 
-PointerStatus HeadlessPlatform::status() { return PointerStatus{buttons_, x_, y_}; }
+PointerStatus HeadlessPlatform::status() {
+  return PointerStatus{buttons_, x_, y_};
+}
 
 PressReport HeadlessPlatform::press(int button) {
   if (button < 0 || button > 1) return PressReport{buttons_, 0, 0, 0};
@@ -41,7 +45,9 @@ PressReport HeadlessPlatform::press(int button) {
   return report;
 }
 
-void HeadlessPlatform::set_position(int x, int y) { move(x, y); }
+void HeadlessPlatform::set_position(int x, int y) {
+  move(x, y);
+}
 
 LineEnd HeadlessPlatform::read_line(std::string_view prompt, std::string& line,
                                     const std::function<void(std::string_view)>& echo) {

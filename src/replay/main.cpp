@@ -128,8 +128,8 @@ class Runner {
         case ScriptOp::expect_pixel: {
           const int got = app_.surface().pixel(cmd.a, cmd.b);
           if (got != cmd.c) {
-            std::cerr << where(cmd) << "expected pixel (" << cmd.a << ", " << cmd.b << ") = " << cmd.c
-                      << ", got " << got << "\n";
+            std::cerr << where(cmd) << "expected pixel (" << cmd.a << ", " << cmd.b
+                      << ") = " << cmd.c << ", got " << got << "\n";
             return 1;
           }
           break;

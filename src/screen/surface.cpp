@@ -11,14 +11,22 @@
 namespace meridan {
 
 namespace {
-int clamp_colour(int colour) { return colour & 15; }
+int clamp_colour(int colour) {
+  return colour & 15;
+}
 }  // namespace
 
-Surface::Surface() { cells_.fill(' '); }
+Surface::Surface() {
+  cells_.fill(' ');
+}
 
-void Surface::set_colour(int colour) { colour_ = clamp_colour(colour); }
+void Surface::set_colour(int colour) {
+  colour_ = clamp_colour(colour);
+}
 
-void Surface::set_text_colour(int colour) { text_colour_ = clamp_colour(colour); }
+void Surface::set_text_colour(int colour) {
+  text_colour_ = clamp_colour(colour);
+}
 
 void Surface::plot(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
@@ -59,26 +67,24 @@ void Surface::frame_rect(int x1, int y1, int x2, int y2) {
 void Surface::fill_ellipse(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  const double cx = (x1 + x2) / 2.0;
-  const double cy = (y1 + y2) / 2.0;
-  const double a = (x2 - x1) / 2.0;
-  const double b = (y2 - y1) / 2.0;
+  // Whole-pixel semi-axes around a centre of one or two pixels: a box of even size has two
+  // centre columns (rows), so the ellipse still reaches all four edges and stays symmetric.
+  const int a = (x2 - x1) / 2;
+  const int b = (y2 - y1) / 2;
+  const int centre_left = x1 + a;
+  const int centre_right = x2 - a;
+  const int centre_top = y1 + b;
+  const int centre_bottom = y2 - b;
   for (int y = std::max(y1, 0); y <= std::min(y2, kScreenHeight - 1); ++y) {
+    const int dy = y < centre_top ? centre_top - y : std::max(0, y - centre_bottom);
     double half = a;
     if (b > 0) {
-      const double t = (y - cy) / b;
+      const double t = static_cast<double>(dy) / b;
       half = a * std::sqrt(std::max(0.0, 1.0 - t * t));
     }
     // The small allowance keeps rows whose edge falls exactly on a pixel centre.
-    int left = static_cast<int>(std::ceil(cx - half - 1e-9));
-    int right = static_cast<int>(std::floor(cx + half + 1e-9));
-    // Near the top and bottom of a box with an even width the exact edge can fall between
-    // two pixel centres; keep the centre pixels so the ellipse still reaches the box's edges.
-    if (left > right) {
-      left = static_cast<int>(std::floor(cx));
-      right = static_cast<int>(std::ceil(cx));
-    }
-    span(left, right, y, colour_);
+    const int reach = static_cast<int>(std::floor(half + 1e-9));
+    span(centre_left - reach, centre_right + reach, y, colour_);
   }
   ++generation_;
 }

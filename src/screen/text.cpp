@@ -13,8 +13,7 @@ void draw_glyph(Surface& surface, char c, int x, int y) {
   for (int i = 0; i < 8; ++i) {
     // The row's bits as the pattern's high byte: an 8-pixel line uses exactly those bits,
     // and clear bits leave the screen as it was.
-    surface.set_line_pattern(
-        static_cast<std::uint16_t>(glyph[static_cast<std::size_t>(i)] << 8));
+    surface.set_line_pattern(static_cast<std::uint16_t>(glyph[static_cast<std::size_t>(i)] << 8));
     surface.move_to(x, y + i);
     surface.line_to(x + 7, y + i);
   }

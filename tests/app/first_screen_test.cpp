@@ -57,7 +57,8 @@ class InTempDir : public ::testing::Test {
 
 TEST_F(InTempDir, FirstScreenMatchesReference) {
   Rgb reference;
-  const std::string reference_path = std::string(MERIDAN_TEST_DATA) + "/../reference/first-screen.png";
+  const std::string reference_path =
+      std::string(MERIDAN_TEST_DATA) + "/../reference/first-screen.png";
   ASSERT_TRUE(read_rgb(reference_path, reference)) << reference_path;
   ASSERT_EQ(reference.width, kScreenWidth);
   ASSERT_EQ(reference.height, kScreenHeight);

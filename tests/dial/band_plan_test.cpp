@@ -50,7 +50,9 @@ TEST(BandPlan, FieldRulesHold) {
       const BandSegment& s = range.segment(i);
       const bool am = std::string_view(s.label) == "Std AM Broadcast";
       EXPECT_EQ(s.spare, am ? 5 : 1) << s.label;
-      if (s.kind == 0) EXPECT_EQ(s.inner_colour, 0) << s.label;
+      if (s.kind == 0) {
+        EXPECT_EQ(s.inner_colour, 0) << s.label;
+      }
       EXPECT_TRUE(s.kind == 0 || s.kind == 1);
       EXPECT_GE(s.colour, 0);
       EXPECT_LE(s.colour, 15);

@@ -2,11 +2,13 @@
 // receiver's adapter, linked as ./COM1 in a scratch directory.
 #include "platform/posix_serial.h"
 
+#include <asm/termbits.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +46,16 @@ std::string run(const std::string& command) {
   return output;
 }
 
+// The output speed a tty is set to, as termios2 reports it (this sees BOTHER speeds too).
+long tty_speed(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  termios2 tio{};
+  const int got = ::ioctl(fd, TCGETS2, &tio);
+  ::close(fd);
+  return got == 0 ? static_cast<long>(tio.c_ospeed) : -1;
+}
+
 class PosixSerialTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,7 +82,13 @@ class PosixSerialTest : public ::testing::Test {
     std::array<char*, 5> argv = {const_cast<char*>("socat"), const_cast<char*>("-d"),
                                  const_cast<char*>(com.c_str()), const_cast<char*>(peer.c_str()),
                                  nullptr};
-    ASSERT_EQ(::posix_spawnp(&socat_, "socat", nullptr, nullptr, argv.data(), environ), 0);
+    // socat's own notices (it says so when it is stopped) would only clutter the test log.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = ::posix_spawnp(&socat_, "socat", &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!(fs::exists(directory_ / "COM1") && fs::exists(directory_ / "peer"))) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "socat made no ptys";
@@ -120,7 +138,8 @@ TEST_F(PosixSerialTest, MapsComToLocalLinkElseTtyS) {
 }
 
 TEST_F(PosixSerialTest, WritesReachTheOtherEndAtTheAskedSpeed) {
-  for (long speed : {1200L, 9600L}) {
+  // 1001 bit/s has no B constant: the divisor's speed for baud=1000.
+  for (long speed : {1200L, 9600L, 1001L}) {
     PosixSerialDevice device(clock_);
     const SerialOpenResult result = device.open(1, speed);
     ASSERT_EQ(result.status, SerialOpenStatus::ok) << result.detail;
@@ -129,7 +148,12 @@ TEST_F(PosixSerialTest, WritesReachTheOtherEndAtTheAskedSpeed) {
     EXPECT_EQ(device.write("G0"), SerialWriteStatus::sent);
     EXPECT_EQ(read_peer(11), "F00113000G0");
     if (::geteuid() == 0) {  // others are kept out of the port while it is held
-      EXPECT_EQ(run("stty -F " + (directory_ / "COM1").string() + " speed"), std::to_string(speed));
+      EXPECT_EQ(tty_speed("COM1"), speed);
+      // stty knows only the B constants; it must agree on those.
+      if (speed != 1001) {
+        EXPECT_EQ(run("stty -F " + (directory_ / "COM1").string() + " speed"),
+                  std::to_string(speed));
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "panel_fakes.h"
@@ -53,7 +54,7 @@ TEST_F(ClockTest, ShowsTheShiftedTime) {
     EXPECT_EQ(time_field(fresh), c.shown) << c.shift;
     EXPECT_EQ(state.shifted_hour, c.hour);
   }
-  EXPECT_EQ(shift_hour(5, INT_MIN), 5 + INT_MIN % 24 + 24);
+  EXPECT_EQ(shift_hour(5, INT_MIN), 21);  // no overflow on an absurd shift
 }
 
 TEST_F(ClockTest, SameSecondRedrawsNothing) {

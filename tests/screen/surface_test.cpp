@@ -149,7 +149,10 @@ TEST(FillEllipse, IsSymmetricAndTouchesEveryEdgeOfItsBox) {
   struct Box {
     int x1, y1, x2, y2;
   };
-  const Box boxes[] = {{172, 196, 188, 212}, {10, 10, 19, 15}, {300, 100, 340, 101},
+  const Box boxes[] = {{172, 196, 188, 212},
+                       {10, 10, 19, 15},
+                       {300, 100, 340, 101},
+                       {400, 300, 461, 333},
                        {50, 50, 50, 60}};
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.x1);
@@ -212,7 +215,9 @@ TEST(TextFont, EveryPrintableCharacterHasItsOwnShape) {
     const TextGlyph& g = text_glyph(static_cast<unsigned char>(c));
     EXPECT_NE(g, TextGlyph{}) << static_cast<char>(c);
     for (const auto row : g) {
-      if (c != '_') EXPECT_EQ(row & 1, 0) << static_cast<char>(c);
+      if (c != '_') {
+        EXPECT_EQ(row & 1, 0) << static_cast<char>(c);
+      }
     }
     for (const TextGlyph& other : seen) EXPECT_NE(g, other) << static_cast<char>(c);
     seen.push_back(g);

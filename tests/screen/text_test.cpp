@@ -1,4 +1,6 @@
 // Caption drawing in the 8 x 8 font: placement, glyph shapes, transparency, erasing.
+#include "screen/text.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "screen/surface.h"
-#include "screen/text.h"
 
 namespace meridan {
 namespace {
@@ -146,7 +147,7 @@ TEST(DrawText, GlyphsAreTransparentAndBlocksErase) {
   // Clear bits of the glyph leave the background.
   EXPECT_EQ(cell_bits(s, 490, 200, 14), kO);
   EXPECT_EQ(s.pixel(490, 200), 6);
-  EXPECT_EQ(s.pixel(491, 202), 6);
+  EXPECT_EQ(s.pixel(493, 202), 6);  // inside the O
   // Two blocks in black remove the caption from both cells, and nothing else.
   s.set_colour(0);
   draw_text(s, Align::start, std::string(2, kBlock), 490, 204, Direction::horizontal);
@@ -172,7 +173,9 @@ TEST(DrawGlyph, RowsUseThePatternAndRestoreSolid) {
   const Rows q = cell_bits(s, 600, 475, 9);
   const Rows expected = {0x00, 0x3C, 0x42, 0x42, 0x42, 0x42, 0x42, 0x3C};  // rows 0-7 of Q
   for (int i = 0; i < 8; ++i) {
-    if (475 + i < kScreenHeight) EXPECT_EQ(q[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << i;
+    if (475 + i < kScreenHeight) {
+      EXPECT_EQ(q[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << i;
+    }
   }
   EXPECT_EQ(s.line_pattern(), 0xFFFF);
 }

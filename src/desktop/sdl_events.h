@@ -1,0 +1,36 @@
+// The desktop's event handling: every SDL event goes to the window, the pointer or the key
+// queue; between passes it waits for input or the next second without using the processor.
+#pragma once
+
+#include <SDL.h>
+
+#include "desktop/key_queue.h"
+#include "desktop/sdl_pointer.h"
+#include "desktop/sdl_window.h"
+
+namespace meridan {
+
+class SdlEvents {
+ public:
+  SdlEvents(SdlWindow& window, SdlPointer& pointer, KeyQueue& keys)
+      : window_(window), pointer_(pointer), keys_(keys) {}
+
+  // Between two passes: takes the waiting events; when no pass is due and none waits, sleeps
+  // until the next event or the next change of the clock second.
+  void wait_between_passes(bool pass_due);
+  // Waits for and takes at least one event, or gives up after `timeout_ms` (for prompts).
+  void wait_once(int timeout_ms);
+  // The window was closed or the program was asked to end (SIGINT, SIGTERM).
+  bool quit_requested() const { return quit_; }
+
+ private:
+  void dispatch(const SDL_Event& event);
+  void take_waiting();
+
+  SdlWindow& window_;
+  SdlPointer& pointer_;
+  KeyQueue& keys_;
+  bool quit_ = false;
+};
+
+}  // namespace meridan

@@ -1,0 +1,49 @@
+// The pointer driver over SDL's mouse events: position in screen pixels, two buttons, press
+// counts with the place of the last press, moving the pointer, and the cursor image.
+#pragma once
+
+#include <SDL.h>
+
+#include "desktop/cursor_image.h"
+#include "desktop/sdl_window.h"
+#include "platform/platform.h"
+
+namespace meridan {
+
+class SdlPointer final : public PointerDriver {
+ public:
+  SdlPointer(SdlWindow& window, CursorImage& cursor) : window_(window), cursor_(cursor) {}
+
+  bool present() const override { return true; }
+  int reset() override;
+  void show() override { cursor_.visible = true; }
+  PointerStatus status() override;
+  PressReport press(int button) override;
+  void set_position(int x, int y) override;
+  void set_shape(int hot_x, int hot_y, const std::uint16_t (&masks)[32]) override;
+
+  // Takes a mouse event (positions already in screen pixels); ignores every other event.
+  void handle(const SDL_Event& event);
+  // Lets go the releases that waited behind a press, once the pass after that press has
+  // sampled it. True when there were any, so the next pass must see them.
+  bool release_held();
+
+ private:
+  struct Button {
+    bool down = false;
+    bool unsampled_press = false;  // pressed since the last status query
+    bool held_release = false;     // released, but the press has not been sampled yet
+    int count = 0;
+    int x = 0;
+    int y = 0;
+  };
+
+  void move(int x, int y);
+  std::uint16_t buttons() const;
+
+  SdlWindow& window_;
+  CursorImage& cursor_;
+  Button buttons_[2];
+};
+
+}  // namespace meridan

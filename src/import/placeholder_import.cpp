@@ -1,0 +1,2 @@
+// Placeholder so the module has a source file.
+namespace meridan {}

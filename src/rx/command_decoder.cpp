@@ -1,0 +1,116 @@
+// The receiver's command language as a table of letters with their digit counts and meanings.
+#include "rx/command_decoder.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace meridan {
+
+namespace {
+
+struct CommandKind {
+  char letter;
+  int digits;  // every command has a fixed number of digits, so none needs a terminator
+};
+
+constexpr std::array<CommandKind, 9> kCommands = {
+    {{'A', 1}, {'B', 1}, {'C', 3}, {'D', 1}, {'E', 1}, {'F', 8}, {'G', 1}, {'H', 1}, {'I', 1}}};
+
+constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
+constexpr std::array<std::string_view, 4> kBandwidths = {"WIDE", "INTER", "NARROW", "AUX"};
+constexpr std::array<std::string_view, 7> kModes = {"RTTY", "CW", "USB", "LSB", "AM", "FM", "FAX"};
+// G0 is Slow, G1 Fast and G2 Off.
+constexpr std::array<std::string_view, 3> kAgc = {"Slow", "Fast", "Off"};
+
+int digit_count(char letter) {
+  for (const CommandKind& kind : kCommands) {
+    if (kind.letter == letter) return kind.digits;
+  }
+  return -1;
+}
+
+template <std::size_t N>
+std::string name_of(const std::array<std::string_view, N>& names, long value) {
+  if (value >= 0 && static_cast<std::size_t>(value) < N) {
+    return std::string(names[static_cast<std::size_t>(value)]);
+  }
+  return "unknown (" + std::to_string(value) + ")";
+}
+
+std::string stray_byte(char byte) {
+  char text[40];
+  const auto u = static_cast<unsigned char>(byte);
+  if (u > 32 && u < 127) {
+    std::snprintf(text, sizeof text, "? '%c' ignored", byte);
+  } else {
+    std::snprintf(text, sizeof text, "? byte 0x%02X ignored", u);
+  }
+  return text;
+}
+
+// Records the new value and says whether it differs from the old one.
+template <typename T>
+std::string update(T& slot, T value) {
+  const bool same = slot == value;
+  slot = value;
+  return same ? " (unchanged)" : "";
+}
+
+}  // namespace
+
+std::string CommandDecoder::apply(const std::string& command) {
+  const long value = std::stol(command.substr(1));
+  const std::string head = command + " \u2192 ";
+  switch (command[0]) {
+    case 'A':
+      return head + "attenuator " + name_of(kOffOn, value) +
+             update(state_.attenuator, static_cast<int>(value));
+    case 'B':
+      return head + "bandwidth " + name_of(kBandwidths, value) +
+             update(state_.bandwidth, static_cast<int>(value));
+    case 'C':
+      return head + "channel " + std::to_string(value) + " selected" +
+             update(state_.channel, static_cast<int>(value));
+    case 'D':
+      return head + "mode " + name_of(kModes, value) + update(state_.mode, static_cast<int>(value));
+    case 'E':
+      if (state_.channel < 0) return head + "store settings";
+      return head + "settings stored in channel " + std::to_string(state_.channel);
+    case 'F': {
+      char khz[32];
+      std::snprintf(khz, sizeof khz, "%ld.%02ld kHz", value / 100, value % 100);
+      return head + khz + update(state_.frequency, value);
+    }
+    case 'G':
+      return head + "AGC " + name_of(kAgc, value) + update(state_.agc, static_cast<int>(value));
+    case 'H':
+      return head + "remote " + name_of(kOffOn, value) +
+             update(state_.remote, static_cast<int>(value));
+    default:
+      return head + "setting I " + std::to_string(value) +
+             update(state_.setting_i, static_cast<int>(value));
+  }
+}
+
+std::vector<std::string> CommandDecoder::feed(std::string_view bytes) {
+  std::vector<std::string> lines;
+  for (const char byte : bytes) {
+    if (byte >= '0' && byte <= '9' && !partial_.empty()) {
+      partial_ += byte;
+    } else if (digit_count(byte) > 0) {
+      if (!partial_.empty()) lines.push_back(partial_ + " \u2192 incomplete, ignored");
+      partial_.assign(1, byte);
+    } else {
+      lines.push_back(stray_byte(byte));
+      continue;
+    }
+    if (static_cast<int>(partial_.size()) == digit_count(partial_[0]) + 1) {
+      lines.push_back(apply(partial_));
+      partial_.clear();
+    }
+  }
+  return lines;
+}
+
+}  // namespace meridan

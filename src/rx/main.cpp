@@ -1,0 +1,82 @@
+// meridan-rx: a stand-in receiver on a pseudo-terminal that prints what it is told to do.
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "rx/command_decoder.h"
+#include "rx/pty_link.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: meridan-rx [LINK]\n"
+               "Makes LINK (default COM1) a serial port whose receiver prints every command.\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return usage();
+  const std::string link_name = argc == 2 ? argv[1] : "COM1";
+
+  // SIGINT and SIGTERM arrive as readable data, so the loop ends cleanly and the link goes.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGHUP);
+  if (sigprocmask(SIG_BLOCK, &stop_signals, nullptr) != 0) return 1;
+  const int signals = signalfd(-1, &stop_signals, SFD_CLOEXEC);
+  if (signals < 0) {
+    std::cerr << "meridan-rx: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+
+  meridan::PtyLink pty;
+  std::string error;
+  if (!pty.open(link_name, error)) {
+    std::cerr << "meridan-rx: " << error << "\n";
+    close(signals);
+    return 1;
+  }
+  std::cout << link_name << " \u2192 " << pty.slave_name() << ": receiver listening" << std::endl;
+
+  meridan::CommandDecoder decoder;
+  pollfd fds[2] = {{pty.master(), POLLIN, 0}, {signals, POLLIN, 0}};
+  int status = 0;
+  for (;;) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      status = 1;
+      break;
+    }
+    if (fds[1].revents != 0) break;
+    if (fds[0].revents & POLLIN) {
+      char buffer[256];
+      const ssize_t got = read(pty.master(), buffer, sizeof buffer);
+      if (got < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
+        status = 1;
+        break;
+      }
+      if (got > 0) {
+        for (const std::string& line :
+             decoder.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+          std::cout << line << "\n";
+        }
+        std::cout.flush();
+      }
+    } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+      // Cannot happen while the slave is held open; wait instead of spinning if it does.
+      poll(&fds[1], 1, 100);
+    }
+  }
+  close(signals);
+  return status;
+}

@@ -1,0 +1,74 @@
+// Creating the pty, putting its slave into raw mode and making (and removing) the link.
+#include "rx/pty_link.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace meridan {
+
+namespace {
+
+std::string link_target(const std::string& path) {
+  std::vector<char> buffer(4096);
+  const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+  if (length < 0) return {};
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+bool PtyLink::open(const std::string& link_name, std::string& error) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+    error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  const char* name = ptsname(master_);
+  if (name == nullptr) {
+    error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  slave_name_ = name;
+  slave_ = ::open(name, O_RDWR | O_NOCTTY);
+  if (slave_ < 0) {
+    error = "cannot open " + slave_name_ + ": " + std::strerror(errno);
+    return false;
+  }
+  // Raw, so the bytes reach the master exactly as written, with no echo back to the writer.
+  termios mode{};
+  if (tcgetattr(slave_, &mode) == 0) {
+    cfmakeraw(&mode);
+    tcsetattr(slave_, TCSANOW, &mode);
+  }
+
+  struct stat existing {};
+  if (lstat(link_name.c_str(), &existing) == 0) {
+    if (!S_ISLNK(existing.st_mode)) {
+      error = link_name + " exists and is not a symbolic link; leaving it alone";
+      return false;
+    }
+    unlink(link_name.c_str());
+  }
+  if (symlink(name, link_name.c_str()) != 0) {
+    error = "cannot make the link " + link_name + ": " + std::strerror(errno);
+    return false;
+  }
+  link_name_ = link_name;
+  return true;
+}
+
+PtyLink::~PtyLink() {
+  // The link goes only while it still points at this pty, not one a later run made.
+  if (!link_name_.empty() && link_target(link_name_) == slave_name_) unlink(link_name_.c_str());
+  if (slave_ >= 0) ::close(slave_);
+  if (master_ >= 0) ::close(master_);
+}
+
+}  // namespace meridan

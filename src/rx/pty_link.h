@@ -1,0 +1,31 @@
+// A pseudo-terminal whose slave end stands in for a serial port, reached through a link.
+#pragma once
+
+#include <string>
+
+namespace meridan {
+
+class PtyLink {
+ public:
+  PtyLink() = default;
+  ~PtyLink();
+  PtyLink(const PtyLink&) = delete;
+  PtyLink& operator=(const PtyLink&) = delete;
+
+  // Creates the pty and the link `link_name` to its slave. An existing symbolic link of that
+  // name is replaced; any other existing file is left alone and the call fails. On failure
+  // `error` says why.
+  bool open(const std::string& link_name, std::string& error);
+  // The end the receiver reads; -1 before open.
+  int master() const { return master_; }
+  const std::string& slave_name() const { return slave_name_; }
+
+ private:
+  int master_ = -1;
+  // Held open so the pty stays usable while the program opens and closes the port.
+  int slave_ = -1;
+  std::string slave_name_;
+  std::string link_name_;
+};
+
+}  // namespace meridan
