@@ -6,11 +6,13 @@
 
 #include <asm/termbits.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -70,6 +72,20 @@ void make_raw(termios2& tio, long bits_per_second) {
   tio.c_ospeed = static_cast<speed_t>(bits_per_second);
 }
 
+// " (the device belongs to group NAME)", so the user learns which group to join.
+std::string owning_group_note(const std::string& path) {
+  struct stat entry {};
+  if (::stat(path.c_str(), &entry) != 0) return "";
+  group found{};
+  group* result = nullptr;
+  std::array<char, 4096> buffer{};
+  if (::getgrgid_r(entry.st_gid, &found, buffer.data(), buffer.size(), &result) != 0 ||
+      result == nullptr) {
+    return "";
+  }
+  return std::string(" (the device belongs to group ") + result->gr_name + ")";
+}
+
 }  // namespace
 
 std::string serial_device_path(int port_number) {
@@ -114,11 +130,20 @@ SerialOpenResult PosixSerialDevice::open_device() {
     if (fd >= 0) ::close(fd);
     return result;
   };
-  if (fd < 0) return fail(status_for_errno(errno), errno);
+  if (fd < 0) {
+    const int error = errno;
+    fail(status_for_errno(error), error);
+    if (result.status == SerialOpenStatus::permission_denied) {
+      result.detail += owning_group_note(result.device);
+    }
+    return result;
+  }
   termios2 tio{};
   if (::ioctl(fd, TCGETS2, &tio) != 0) {
     const int error = errno;
-    return fail(error == ENOTTY ? SerialOpenStatus::not_found : SerialOpenStatus::failed, error);
+    fail(SerialOpenStatus::failed, error);
+    if (error == ENOTTY) result.detail = "not a serial device";
+    return result;
   }
   // Ours alone: TIOCEXCL keeps other (unprivileged) openers out, the lock stops a second copy
   // of this program even when run as root.

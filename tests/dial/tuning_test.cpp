@@ -227,9 +227,10 @@ TEST_F(Tuning, FineTuneFromFortyNineMetres) {
 }
 
 TEST_F(Tuning, SuccessiveFineColumnsAreExactlyOneApart) {
-  for (const char* base : {"5950", "90.555", "14230", "33999", "1130.5"}) {
-    set_typed_frequency(tuning, link.memory(), surface, base);
-    pass(0, 0, 0);
+  // 99.975 lies half-way between two 10 Hz steps: rounding base + offset as one number
+  // would repeat or skip a step there.
+  for (const double base : {5950.0, 99.975, 14230.0, 33999.0, 1130.0}) {
+    tuning.dial_khz = base;
     long last = 0;
     for (int x = 221; x <= 419; ++x) {
       const std::string command = pass(1, x, 210);

@@ -165,12 +165,17 @@ TEST_F(PosixSerialTest, SecondOpenerFindsThePortBusy) {
   EXPECT_EQ(second.open(1, 1200).status, SerialOpenStatus::busy);
 }
 
-TEST_F(PosixSerialTest, MissingDeviceIsNotFound) {
+TEST_F(PosixSerialTest, MissingDeviceOrPlainFileIsRefused) {
   PosixSerialDevice device(clock_);
   fs::create_symlink(directory_ / "nothing-here", directory_ / "COM2");
   const SerialOpenResult result = device.open(2, 1200);
   EXPECT_EQ(result.status, SerialOpenStatus::not_found);
   EXPECT_EQ(result.device, "./COM2");
+  // A plain file is no serial port.
+  std::fclose(std::fopen("COM3", "w"));
+  const SerialOpenResult file = device.open(3, 1200);
+  EXPECT_EQ(file.status, SerialOpenStatus::failed);
+  EXPECT_EQ(file.detail, "not a serial device");
 }
 
 TEST_F(PosixSerialTest, VanishedDeviceIsLostWithoutHangAndRestoredWhenBack) {

@@ -1,0 +1,66 @@
+// The replay script language: what parses, what each command carries, what is refused.
+#include "app/replay_script.h"
+
+#include <gtest/gtest.h>
+
+namespace meridan {
+namespace {
+
+TEST(ReplayScript, CommandsCarryTheirArguments) {
+  const Script s = parse_script(
+      "# comment\n\nclock 21:10:07\nstart\nmove -5 479\npress right\nrelease left\n"
+      "click left 73 340\ntype  two  spaces \ntype \npass\npass 12\nexpect-serial\n"
+      "expect-serial F00113000\nexpect-pixel 639 479 15\nexpect-text 19 24 Freq: 1130.00 KHz  \n"
+      "snap out.png\r\n");
+  ASSERT_FALSE(s.error) << s.error->message;
+  ASSERT_EQ(s.commands.size(), 15u);
+  const auto& c = s.commands;
+  EXPECT_EQ(c[0].op, ScriptOp::clock);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_EQ(c[0].a * 10000 + c[0].b * 100 + c[0].c, 211007);
+  EXPECT_EQ(c[2].a, -5);
+  EXPECT_EQ(c[2].b, 479);
+  EXPECT_EQ(c[3].button, 1);
+  EXPECT_EQ(c[5].op, ScriptOp::click);
+  EXPECT_EQ(c[6].text, " two  spaces ");  // the rest of the line after the single space
+  EXPECT_EQ(c[7].text, "");
+  EXPECT_EQ(c[8].a, 1);
+  EXPECT_EQ(c[9].a, 12);
+  EXPECT_EQ(c[10].text, "");
+  EXPECT_EQ(c[11].text, "F00113000");
+  EXPECT_EQ(c[13].text, "Freq: 1130.00 KHz  ");
+  EXPECT_EQ(c[14].text, "out.png");
+}
+
+TEST(ReplayScript, BadLinesAreRefusedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"pass\nfrobnicate\n", "unknown command"},
+      {"pass\nclock 24:00:00\n", "malformed"},
+      {"pass\nclock 1:00:00\n", "malformed"},
+      {"pass\nmove 10\n", "malformed"},
+      {"pass\nmove 10 20 30\n", "malformed"},
+      {"pass\nmove 10  20\n", "malformed"},
+      {"pass\npress middle\n", "malformed"},
+      {"pass\npass -1\n", "malformed"},
+      {"pass\npass x\n", "malformed"},
+      {"pass\nexpect-pixel 640 0 1\n", "malformed"},
+      {"pass\nexpect-pixel 0 0 16\n", "malformed"},
+      {"pass\nexpect-text 31 1 x\n", "malformed"},
+      {"pass\nsnap\n", "malformed"},
+      {"pass\nstart now\n", "malformed"},
+      {"pass\ntype\n", "malformed"},
+  };
+  for (const Case& c : cases) {
+    const Script s = parse_script(c.text);
+    ASSERT_TRUE(s.error) << c.text;
+    EXPECT_EQ(s.error->line, 2) << c.text;
+    EXPECT_NE(s.error->message.find(c.message_part), std::string::npos) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace meridan

@@ -1,0 +1,220 @@
+#!/bin/bash
+# The real program in a real window under Xvfb, driven by xdotool as a person would: the bytes
+# on the serial line, the screen, the configuration written at EXIT and at a window close,
+# and the idle processor use.
+set -u
+for tool in Xvfb xdotool socat; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
+bin="$MERIDAN_BIN/meridan"
+[ -x "$bin" ] || { echo "skipped: $bin not built (MERIDAN_SDL=OFF)"; exit 0; }
+
+work=$(mktemp -d)
+run="$work/run"
+mkdir "$run"
+children=()
+cleanup() {
+  for p in "${children[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${children[@]}"; do wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/bytes* "$run"/out* "$run"/err*; do
+    [ -f "$f" ] && { echo "--- $f:"; head -c 2000 "$f"; echo; }
+  done
+  exit 1
+}
+# wait_until SECONDS COMMAND...: polls the command every 0.1 s.
+wait_until() {
+  local limit=$(($1 * 10)); shift
+  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# A free display of our own.
+display=
+for n in $(seq 101 160); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  children+=("$xvfb")
+  if wait_until 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xvfb" 2>/dev/null; then
+    display=":$n"
+    break
+  fi
+  kill "$xvfb" 2>/dev/null
+done
+[ -n "$display" ] || fail "no Xvfb display could be started"
+export DISPLAY="$display"
+# Leaks inside the system's graphics libraries are not this program's.
+export ASAN_OPTIONS=detect_leaks=0
+
+pid=
+# start_program N: a pty pair with ./COM1 in the run directory, the far end read into
+# $work/bytesN, and the program started there.
+start_program() {
+  rm -f "$run/COM1" "$work/far"
+  socat "pty,raw,echo=0,link=$run/COM1" "pty,raw,echo=0,link=$work/far" 2>"$work/socat.log" &
+  children+=($!)
+  wait_until 10 test -L "$run/COM1" -a -L "$work/far" || fail "socat made no pty pair"
+  cat "$work/far" >"$work/bytes$1" &
+  children+=($!)
+  (cd "$run" && exec "$bin" >"$run/out$1" 2>"$run/err$1") &
+  pid=$!
+  children+=("$pid")
+  wid=$(timeout 20 xdotool search --sync --name '^MERIDAN$' | head -1)
+  [ -n "$wid" ] || fail "no MERIDAN window"
+  timeout 10 xdotool windowfocus --sync "$wid" || fail "window takes no focus"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  left=$((X + (WIDTH - 640 * scale) / 2))
+  top=$((Y + (HEIGHT - 480 * scale) / 2))
+  bytes="$work/bytes$1"
+}
+# Screen pixel (x, y) as a position on the X screen: the middle of its block.
+root_x() { echo $((left + $1 * scale + scale / 2)); }
+root_y() { echo $((top + $1 * scale + scale / 2)); }
+mark() { seen=$(stat -c %s "$bytes"); }
+new_bytes() { tail -c +$((seen + 1)) "$bytes"; }
+sent_since_mark() { new_bytes | grep -q -- "$1"; }
+# click X Y [BUTTON]: moves there, then presses and releases (XTEST, so SDL takes them).
+click() {
+  xdotool mousemove --sync "$(root_x "$1")" "$(root_y "$2")" || fail "mousemove"
+  xdotool click "${3:-1}" || fail "click"
+}
+# expect_after_click X Y COMMAND
+expect_after_click() {
+  mark
+  click "$1" "$2"
+  wait_until 10 sent_since_mark "$3" || fail "click at ($1, $2) sent no $3 (sent: $(new_bytes))"
+}
+prefix_is() { [ "$(head -c ${#1} "$bytes")" = "$1" ]; }
+stopped() { ! kill -0 "$pid" 2>/dev/null; }
+# finish N: waits for the program to end by itself, and checks its exit status.
+finish() {
+  wait_until 15 stopped || fail "program still running"
+  wait "$pid"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+ini_line() { sed -n "$1p" "$run/MERIDAN.INI" | tr -d '\r'; }
+pixel() {
+  convert "$work/shot.png" -format "%[hex:p{$(root_x "$1"),$(root_y "$2")}]" info: 2>/dev/null |
+    cut -c1-6
+}
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2")
+  [ "$got" = "$3" ] || fail "pixel ($1, $2) is $got, expected $3"
+}
+
+# ---- Run 1: built-in settings, driven through every kind of control, ended with EXIT.
+start_program 1
+startup="H1A0B0D4F00113000G0I0D5F00113000G0A0H1A0B0D5F00113000G0I0D4B0"
+wait_until 10 prefix_is "$startup" || fail "start-up and first pass sent $(cat "$bytes")"
+
+expect_after_click 73 340 D2                 # mode USB
+expect_after_click 196 400 B2                # bandwidth NARROW
+mark
+click 568 320                                # range 2, 6.1 - 12.3 MHz: nothing is sent
+expect_after_click 210 100 F00810000         # the bar at x 210: 6100 + 200 x 10 kHz
+mark
+click 321 337                                # Set Freq
+xdotool type --delay 30 7100 || fail "type"
+xdotool key Return || fail "key"
+wait_until 10 sent_since_mark F00710000 || fail "Set Freq 7100 sent $(new_bytes)"
+expect_after_click 422 360 A1                # the Atten switch's caption
+
+# The screen as shown, cursor included: the pointer rests on the Atten caption.
+sleep 0.5
+if command -v import >/dev/null && command -v convert >/dev/null; then
+  import -window root "$work/shot.png" || fail "no screenshot"
+  expect_pixel 1 1 00AAAA      # outer frame, cyan
+  expect_pixel 11 300 AA00AA   # lower panel frame, magenta
+  expect_pixel 15 15 0000AA    # dial cursor strip, blue inside
+  expect_pixel 30 340 FFFFFF   # USB, the selected mode, white
+  expect_pixel 30 300 AA0000   # RTTY, not selected, red
+  expect_pixel 422 360 FFFFFF  # the cursor's hot spot: white cross-hair
+  expect_pixel 415 356 000000  # the cursor's black frame, top left corner
+  cp "$work/shot.png" "${MERIDAN_SHOT:-/dev/null}" 2>/dev/null
+else
+  echo "no screenshot taken: ImageMagick is not installed"
+fi
+
+click 568 420                                # EXIT
+finish 1
+[ -f "$run/MERIDAN.INI" ] || fail "no MERIDAN.INI after EXIT"
+[ "$(ini_line 5)" = A1 ] || fail "line 5 of MERIDAN.INI is $(ini_line 5)"
+[ "$(ini_line 6)" = B2 ] || fail "line 6 of MERIDAN.INI is $(ini_line 6)"
+[ "$(ini_line 8)" = D2 ] || fail "line 8 of MERIDAN.INI is $(ini_line 8)"
+[ "$(ini_line 10)" = F00710000 ] || fail "line 10 of MERIDAN.INI is $(ini_line 10)"
+
+# ---- Run 2: starts where run 1 ended, idles, and is closed by the window's close button.
+start_program 2
+wait_until 10 prefix_is "H1A1B2D2F00710000G0I0D5F00710000" ||
+  fail "second start-up sent $(cat "$bytes")"
+sleep 1.5
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 10
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+percent=$(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }')
+echo "idle processor use over 10 s, clock running: $percent% of one core"
+awk -v p="$percent" 'BEGIN { exit !(p < 5) }' || fail "idle program uses $percent% of a core"
+
+expect_after_click 73 360 D3                 # mode LSB
+if command -v python3 >/dev/null; then
+  python3 - "$wid" <<'PYTHON' || fail "could not send WM_DELETE_WINDOW"
+import ctypes
+import sys
+
+xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XInternAtom.restype = ctypes.c_ulong
+xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                            ctypes.c_void_p]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE = 33
+window = int(sys.argv[1], 0)
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+event = XEvent()
+event.xclient.type = CLIENT_MESSAGE
+event.xclient.window = window
+event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.xclient.data[1] = 0  # CurrentTime
+if not xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+    sys.exit("XSendEvent failed")
+xlib.XFlush(display)
+xlib.XCloseDisplay(display)
+PYTHON
+  finish 2
+  [ "$(ini_line 8)" = D3 ] || fail "after the window close, line 8 of MERIDAN.INI is $(ini_line 8)"
+else
+  echo "window close not tested: python3 is not installed"
+  click 568 420
+  finish 2
+fi
+echo "e2e_window: all checks passed"
