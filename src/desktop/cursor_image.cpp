@@ -26,9 +26,13 @@ CursorBox cursor_box(const CursorImage& cursor) {
                    cursor.visible};
 }
 
-void convert_frame(const std::uint8_t* indexed, std::vector<std::uint32_t>& argb_pixels) {
+void convert_rows(const std::uint8_t* indexed, std::vector<std::uint32_t>& argb_pixels,
+                  int first_row, int end_row) {
   argb_pixels.resize(static_cast<std::size_t>(kScreenWidth * kScreenHeight));
-  std::transform(indexed, indexed + kScreenWidth * kScreenHeight, argb_pixels.begin(),
+  const std::size_t begin = offset(0, first_row);
+  const std::size_t end = offset(0, end_row);
+  std::transform(indexed + begin, indexed + end,
+                 argb_pixels.begin() + static_cast<std::ptrdiff_t>(begin),
                  [](std::uint8_t index) { return argb(index & 0x0F); });
 }
 

@@ -28,8 +28,10 @@ struct CursorBox {
 
 CursorBox cursor_box(const CursorImage& cursor);
 
-// Converts the indexed framebuffer to ARGB8888 through the palette.
-void convert_frame(const std::uint8_t* indexed, std::vector<std::uint32_t>& argb);
+// Converts rows first_row .. end_row - 1 of the indexed framebuffer to ARGB8888 through the
+// palette; `argb` holds the whole screen.
+void convert_rows(const std::uint8_t* indexed, std::vector<std::uint32_t>& argb, int first_row,
+                  int end_row);
 
 // Draws the cursor into `argb` over the indexed frame: each pixel under the image becomes
 // (screen AND screen mask) XOR cursor mask on the four colour bits.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -123,22 +124,28 @@ void SdlWindow::present(const Surface& surface) {
   surface_ = &surface;
   const bool frame_changed = !have_frame_ || surface.generation() != generation_;
   const CursorBox box = cursor_box(cursor_);
-  const bool cursor_changed = box != drawn_cursor_;
-  if (!frame_changed && !cursor_changed && !stale_window_) return;
+  if (!frame_changed && box == drawn_cursor_ && !stale_window_) return;
 
-  if (frame_changed) {
-    convert_frame(surface.pixels(), frame_);
+  if (!have_frame_) {
+    indexed_.assign(surface.pixels(), surface.pixels() + kScreenWidth * kScreenHeight);
+    convert_rows(indexed_.data(), frame_, 0, kScreenHeight);
     shown_ = frame_;
-    draw_cursor(cursor_, surface.pixels(), shown_);
+    draw_cursor(cursor_, indexed_.data(), shown_);
     upload(SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
     have_frame_ = true;
-    generation_ = surface.generation();
-  } else if (cursor_changed) {
+  } else {
+    // Most changes touch a few rows (the clock, a button): only those are converted and sent.
+    const RowSpan rows = frame_changed ? take_changed_rows(surface) : RowSpan{};
     erase_cursor(drawn_cursor_, frame_, shown_);
-    draw_cursor(cursor_, surface.pixels(), shown_);
+    const auto begin = static_cast<std::ptrdiff_t>(rows.first * kScreenWidth);
+    const auto end = static_cast<std::ptrdiff_t>(rows.end * kScreenWidth);
+    std::copy(frame_.begin() + begin, frame_.begin() + end, shown_.begin() + begin);
+    draw_cursor(cursor_, indexed_.data(), shown_);
+    upload(SDL_Rect{0, rows.first, kScreenWidth, rows.end - rows.first});
     upload(clipped_box(drawn_cursor_));
     upload(clipped_box(box));
   }
+  generation_ = surface.generation();
   drawn_cursor_ = box;
   stale_window_ = false;
 
@@ -146,6 +153,22 @@ void SdlWindow::present(const Surface& surface) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+SdlWindow::RowSpan SdlWindow::take_changed_rows(const Surface& surface) {
+  const std::uint8_t* now = surface.pixels();
+  const auto row_differs = [&](int row) {
+    const auto at = static_cast<std::size_t>(row * kScreenWidth);
+    return std::memcmp(now + at, indexed_.data() + at, kScreenWidth) != 0;
+  };
+  RowSpan rows{0, kScreenHeight};
+  while (rows.first < rows.end && !row_differs(rows.first)) ++rows.first;
+  while (rows.end > rows.first && !row_differs(rows.end - 1)) --rows.end;
+  const auto begin = static_cast<std::size_t>(rows.first * kScreenWidth);
+  const auto end = static_cast<std::size_t>(rows.end * kScreenWidth);
+  std::copy(now + begin, now + end, indexed_.begin() + static_cast<std::ptrdiff_t>(begin));
+  convert_rows(indexed_.data(), frame_, rows.first, rows.end);
+  return rows;
 }
 
 void SdlWindow::refresh() {

@@ -36,15 +36,23 @@ class SdlWindow final : public Display {
   void warp(int x, int y);
 
  private:
+  struct RowSpan {
+    int first = 0;  // rows first .. end - 1
+    int end = 0;
+  };
+
   void upload(const SDL_Rect& rect);
+  // Finds the rows that differ from the frame last shown and takes them over.
+  RowSpan take_changed_rows(const Surface& surface);
 
   const CursorImage& cursor_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   const Surface* surface_ = nullptr;
-  std::vector<std::uint32_t> frame_;  // the framebuffer in ARGB, without the cursor
-  std::vector<std::uint32_t> shown_;  // frame_ with the cursor drawn over it
+  std::vector<std::uint8_t> indexed_;  // the framebuffer as last shown
+  std::vector<std::uint32_t> frame_;   // the same in ARGB, without the cursor
+  std::vector<std::uint32_t> shown_;   // frame_ with the cursor drawn over it
   bool have_frame_ = false;
   std::uint64_t generation_ = 0;
   CursorBox drawn_cursor_{};

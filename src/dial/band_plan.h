@@ -39,7 +39,7 @@ constexpr int kMaxSegments = 22;  // range 1 has the most
 namespace band_plan_rows {
 
 // clang-format off
-//                        kind colour inner spare  start    end     label
+// Columns: kind, colour, inner_colour, spare, start_khz, end_khz, label.
 inline constexpr BandSegment kRange1[] = {
     {1,  2, 6, 1,   100,   415, "Gov/Res"},
     {0,  3, 0, 1,   415,   500, "Maritime Mobile"},

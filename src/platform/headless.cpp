@@ -11,6 +11,8 @@ void HeadlessPlatform::move(int x, int y) {
 void HeadlessPlatform::press_button(int button) {
   if (button < 0 || button > 1) return;
   buttons_ = static_cast<std::uint16_t>(buttons_ | (1u << button));
+  release_waiting_[button] = false;
+  pressed_since_sample_[button] = true;
   ButtonPresses& p = presses_[button];
   ++p.count;
   p.x = x_;
@@ -19,6 +21,10 @@ void HeadlessPlatform::press_button(int button) {
 
 void HeadlessPlatform::release_button(int button) {
   if (button < 0 || button > 1) return;
+  if (pressed_since_sample_[button]) {
+    release_waiting_[button] = true;
+    return;
+  }
   buttons_ = static_cast<std::uint16_t>(buttons_ & ~(1u << button));
 }
 
@@ -34,7 +40,15 @@ void HeadlessPlatform::close() {
 }
 
 PointerStatus HeadlessPlatform::status() {
-  return PointerStatus{buttons_, x_, y_};
+  const PointerStatus now{buttons_, x_, y_};
+  for (int button = 0; button < 2; ++button) {
+    pressed_since_sample_[button] = false;
+    if (release_waiting_[button]) {
+      release_waiting_[button] = false;
+      buttons_ = static_cast<std::uint16_t>(buttons_ & ~(1u << button));
+    }
+  }
+  return now;
 }
 
 PressReport HeadlessPlatform::press(int button) {

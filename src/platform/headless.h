@@ -77,6 +77,10 @@ class HeadlessPlatform final : public Display,
   int y_ = 0;
   std::uint16_t buttons_ = 0;
   ButtonPresses presses_[2];
+  // A release that came behind a press before the pass sampled the pointer waits for the
+  // next sample, as in the window: a quick tap still shows the button down to one pass.
+  bool pressed_since_sample_[2] = {false, false};
+  bool release_waiting_[2] = {false, false};
   std::deque<std::string> typed_;
   std::optional<std::string> starved_prompt_;
   TimeOfDay time_;

@@ -1,0 +1,51 @@
+// Parsing of the --rigctld address text.
+#include "rigctl/listen_spec.h"
+
+#include <charconv>
+
+namespace meridan {
+
+namespace {
+
+std::optional<int> parse_port(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int port = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) {
+    return std::nullopt;
+  }
+  return port;
+}
+
+}  // namespace
+
+std::optional<ListenSpec> parse_listen_spec(std::string_view text) {
+  ListenSpec spec;
+  if (text.empty()) return spec;
+  std::string_view host;
+  std::string_view port_text = text;
+  if (text.front() == '[') {
+    std::size_t close = text.find("]:");
+    if (close == std::string_view::npos || close < 2) return std::nullopt;
+    host = text.substr(1, close - 1);
+    port_text = text.substr(close + 2);
+  } else if (std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
+    host = text.substr(0, colon);
+    port_text = text.substr(colon + 1);
+    // A bare IPv6 address is ambiguous without brackets.
+    if (host.empty() || host.find(':') != std::string_view::npos) return std::nullopt;
+  }
+  std::optional<int> port = parse_port(port_text);
+  if (!port) return std::nullopt;
+  if (!host.empty()) spec.host = std::string(host);
+  spec.port = *port;
+  return spec;
+}
+
+std::string listen_spec_text(std::string_view host, int port) {
+  std::string text =
+      host.find(':') == std::string_view::npos ? std::string(host) : "[" + std::string(host) + "]";
+  return text + ":" + std::to_string(port);
+}
+
+}  // namespace meridan

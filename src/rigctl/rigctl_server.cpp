@@ -1,0 +1,190 @@
+// Sockets of the rigctld-compatible port: listening, accepting, buffered reads and writes.
+#include "rigctl/rigctl_server.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "rigctl/listen_spec.h"
+#include "rigctl/rigctl_protocol.h"
+
+namespace meridan {
+
+namespace {
+
+bool is_loopback(const sockaddr_storage& address) {
+  if (address.ss_family == AF_INET) {
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+    return (ntohl(v4.sin_addr.s_addr) >> 24) == 127;
+  }
+  if (address.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    if (IN6_IS_ADDR_LOOPBACK(&v6.sin6_addr)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr) && v6.sin6_addr.s6_addr[12] == 127;
+  }
+  return false;
+}
+
+// Numeric text of a bound address and its port.
+std::pair<std::string, int> describe(const sockaddr_storage& address, socklen_t length) {
+  char host[NI_MAXHOST] = "";
+  char service[NI_MAXSERV] = "";
+  if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service,
+                  sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+    return {"?", 0};
+  }
+  return {host, std::atoi(service)};
+}
+
+// A byte no command line contains: a control character other than the line ends and tab.
+bool is_garbage(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\n' && c != '\r' && c != '\t') || byte == 0x7f;
+}
+
+}  // namespace
+
+std::unique_ptr<RigctlServer> RigctlServer::open(std::string_view spec, std::string& error) {
+  std::optional<ListenSpec> parsed = parse_listen_spec(spec);
+  if (!parsed) {
+    error = "Invalid rigctld address \"" + std::string(spec) +
+            "\": expected PORT, ADDR:PORT or [ADDR]:PORT.";
+    return nullptr;
+  }
+  std::string wanted = listen_spec_text(parsed->host, parsed->port);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  std::string service = std::to_string(parsed->port);
+  if (int status = getaddrinfo(parsed->host.c_str(), service.c_str(), &hints, &found);
+      status != 0) {
+    error = "Cannot open the rigctld port on " + wanted + ": " + gai_strerror(status) + ".";
+    return nullptr;
+  }
+  int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                  found->ai_protocol);
+  int saved_errno = errno;
+  if (fd >= 0) {
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind(fd, found->ai_addr, found->ai_addrlen) != 0 ||
+        listen(fd, static_cast<int>(kMaxClients)) != 0) {
+      saved_errno = errno;
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) {
+    error = "Cannot open the rigctld port on " + wanted + ": " + std::strerror(saved_errno) + ".";
+    return nullptr;
+  }
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  auto [host, port] = describe(bound, length);
+  return std::unique_ptr<RigctlServer>(
+      new RigctlServer(fd, listen_spec_text(host, port), port, !is_loopback(bound)));
+}
+
+RigctlServer::~RigctlServer() {
+  for (const Client& client : clients_) ::close(client.fd);
+  if (listener_ >= 0) ::close(listener_);
+}
+
+std::string RigctlServer::exposure_warning() const {
+  return "Warning: the rigctld port " + address_ +
+         " has no authentication: anyone who can reach it can tune the receiver.";
+}
+
+void RigctlServer::accept_new() {
+  // Bounded, so a flood of connections cannot hold the pass.
+  for (std::size_t i = 0; i < 4 * kMaxClients; ++i) {
+    int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;  // EAGAIN: none waiting; anything else: try again next pass
+    if (clients_.size() >= kMaxClients) {
+      ::close(fd);
+      continue;
+    }
+    clients_.push_back(Client{fd, {}, {}, false});
+  }
+}
+
+bool RigctlServer::take_input(Client& client, RigControl& rig) {
+  char buffer[4096];
+  std::size_t taken = 0;
+  while (!client.done && taken < kReadPerPass) {
+    ssize_t count = recv(client.fd, buffer, sizeof buffer, 0);
+    if (count == 0) return false;  // gone; a half line costs nothing
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+    auto size = static_cast<std::size_t>(count);
+    taken += size;
+    if (std::any_of(buffer, buffer + size, is_garbage)) return false;
+    client.input.append(buffer, size);
+    std::size_t start = 0;
+    for (std::size_t end;
+         !client.done && (end = client.input.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      RigctlReply reply =
+          answer_rigctl_line(std::string_view(client.input).substr(start, end - start), rig);
+      client.output += reply.text;
+      client.done = reply.close;
+    }
+    client.input.erase(0, start);
+    if (client.input.size() > kMaxLine) return false;
+    if (client.output.size() > kMaxUnsent) return false;  // a client that never reads
+  }
+  return true;
+}
+
+bool RigctlServer::flush(Client& client) {
+  while (!client.output.empty()) {
+    ssize_t count = send(client.fd, client.output.data(), client.output.size(), MSG_NOSIGNAL);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+      break;
+    }
+    client.output.erase(0, static_cast<std::size_t>(count));
+  }
+  return !client.done;
+}
+
+void RigctlServer::serve(RigControl& rig) {
+  accept_new();
+  std::erase_if(clients_, [&](Client& client) {
+    bool keep = take_input(client, rig) && flush(client);
+    // A client that asked to quit goes once its last reply has been handed to the socket;
+    // the reply is not worth waiting for beyond that.
+    if (!keep) ::close(client.fd);
+    return !keep;
+  });
+}
+
+std::vector<int> RigctlServer::wait_fds() const {
+  std::vector<int> fds{listener_};
+  for (const Client& client : clients_) fds.push_back(client.fd);
+  return fds;
+}
+
+std::vector<int> RigctlServer::write_fds() const {
+  std::vector<int> fds;
+  for (const Client& client : clients_) {
+    if (!client.output.empty()) fds.push_back(client.fd);
+  }
+  return fds;
+}
+
+}  // namespace meridan
