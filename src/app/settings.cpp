@@ -12,6 +12,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "platform/replace_file.h"
+
 namespace meridan {
 
 namespace {
@@ -86,40 +88,6 @@ void derive_values(Settings& settings) {
       static_cast<std::uint16_t>(static_cast<unsigned long>(shift) & 0xFFFFUL));
 }
 
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The file a rewrite must replace: the end of the chain of symbolic links, if any, so the
-// link itself stays in place.
-std::string replacement_target(std::string path) {
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return path;
-    std::array<char, PATH_MAX> buffer{};
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
-    if (length <= 0) return path;
-    std::string link(buffer.data(), static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : directory_of(path) + "/" + link;
-  }
-  return path;
-}
-
-bool write_fd(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 std::string file_text(const Settings& settings, const CommandMemory& memory) {
   std::string text;
   for (const std::string* line :
@@ -186,31 +154,7 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
 }
 
 bool write_settings(const Settings& settings, const CommandMemory& memory) {
-  const std::string target = replacement_target(std::string(kSettingsFile));
-  const std::size_t slash = target.rfind('/');
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string temporary =
-      directory_of(target) + "/." + base + "." + std::to_string(::getpid()) + ".tmp";
-
-  ::unlink(temporary.c_str());  // a leftover of an earlier run that died with our pid
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  // The new file keeps the permissions of the one it replaces.
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  const bool written = write_fd(fd, file_text(settings, memory)) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // Make the rename itself durable; a failure here no longer risks the file's contents.
-  const int directory = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
-  }
-  return true;
+  return replace_file_contents(std::string(kSettingsFile), file_text(settings, memory));
 }
 
 }  // namespace meridan

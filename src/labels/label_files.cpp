@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "labels/label_line.h"
-#include "labels/replace_file.h"
+#include "platform/replace_file.h"
 #include "screen/layout.h"
 
 namespace meridan {

@@ -21,6 +21,7 @@ enum class Verb {
   get_ptt,
   chk_vfo,
   get_powerstat,
+  get_lock_mode,
   dump_state,
   quit,
 };
@@ -31,7 +32,7 @@ struct Command {
   Verb verb;
 };
 
-constexpr std::array<Command, 12> kCommands{{
+constexpr std::array<Command, 13> kCommands{{
     {'f', "get_freq", Verb::get_freq},
     {'F', "set_freq", Verb::set_freq},
     {'m', "get_mode", Verb::get_mode},
@@ -41,6 +42,7 @@ constexpr std::array<Command, 12> kCommands{{
     {'t', "get_ptt", Verb::get_ptt},
     {'\0', "chk_vfo", Verb::chk_vfo},
     {'\0', "get_powerstat", Verb::get_powerstat},
+    {'\0', "get_lock_mode", Verb::get_lock_mode},
     {'\0', "dump_state", Verb::dump_state},
     {'q', "quit", Verb::quit},
     {'Q', "quit", Verb::quit},
@@ -83,7 +85,7 @@ constexpr std::string_view kDumpState =
     "vfo_ops=0x0\n"
     "ptt_type=0x0\n"
     "targetable_vfo=0x0\n"
-    "has_set_vfo=1\n"
+    "has_set_vfo=0\n"
     "has_get_vfo=1\n"
     "has_set_freq=1\n"
     "has_get_freq=1\n"
@@ -251,6 +253,10 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
       return separator ? "ChkVFO: 0\n" : "0\n";
     case Verb::get_powerstat:
       reply.value("Power Status", "1");
+      return reply.got();
+    case Verb::get_lock_mode:
+      // Network clients ask before every setting and set nothing unless it succeeds.
+      reply.value("Locked", "0");
       return reply.got();
     case Verb::dump_state: {
       std::string text = separator ? std::string("dump_state:") + *separator : std::string();

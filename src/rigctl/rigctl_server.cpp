@@ -166,8 +166,7 @@ void RigctlServer::serve(RigControl& rig) {
   accept_new();
   std::erase_if(clients_, [&](Client& client) {
     bool keep = take_input(client, rig) && flush(client);
-    // A client that asked to quit goes once its last reply has been handed to the socket;
-    // the reply is not worth waiting for beyond that.
+    // A client that asked to quit is closed after one attempt to send its last reply.
     if (!keep) ::close(client.fd);
     return !keep;
   });

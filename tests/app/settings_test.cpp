@@ -2,10 +2,12 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,11 +173,19 @@ TEST_F(SettingsTest, WriteReplacesTheTargetOfALinkAndKeepsPermissions) {
 
 TEST_F(SettingsTest, FailedWriteReportsFailureAndLeavesOldFileWhole) {
   write_file("port=COM2\n");
-  // A directory where the temporary file must go makes the write fail before any rename.
-  const std::string temporary = ".MERIDAN.INI." + std::to_string(::getpid()) + ".tmp";
-  fs::create_directories(temporary + "/blocker");
-  EXPECT_FALSE(write_settings(settings_, memory_));
+  // A disk that fills up after 16 bytes: the write fails part-way, whoever runs the test.
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = 16;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = write_settings(settings_, memory_);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(written);
   EXPECT_EQ(file(), "port=COM2\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 }  // namespace

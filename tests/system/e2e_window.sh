@@ -165,6 +165,13 @@ percent=$(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.2f", 100 *
 echo "idle processor use over 10 s, clock running: $percent% of one core"
 awk -v p="$percent" 'BEGIN { exit !(p < 5) }' || fail "idle program uses $percent% of a core"
 
+# A window made larger keeps a whole scale, the frame letterboxed in the middle.
+xdotool windowsize --sync "$wid" 1100 1000 || fail "windowsize"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+left=$((X + (WIDTH - 640 * scale) / 2))
+top=$((Y + (HEIGHT - 480 * scale) / 2))
 expect_after_click 73 360 D3                 # mode LSB
 if command -v python3 >/dev/null; then
   python3 - "$wid" <<'PYTHON' || fail "could not send WM_DELETE_WINDOW"
@@ -217,4 +224,16 @@ else
   click 568 420
   finish 2
 fi
+# ---- Run 3: SIGTERM while a prompt waits ends the program as EXIT does.
+start_program 3
+wait_until 10 prefix_is "H1A1B2D3F00710000G0I0D5" || fail "third start-up sent $(cat "$bytes")"
+expect_after_click 73 320 D1                 # mode CW
+click 321 337                                # Set Freq: the prompt waits for Enter
+xdotool type --delay 30 1234 || fail "type"
+sleep 0.5
+mark
+kill -TERM "$pid"
+finish 3
+[ -z "$(new_bytes)" ] || fail "the unfinished answer sent $(new_bytes)"
+[ "$(ini_line 8)" = D1 ] || fail "after SIGTERM, line 8 of MERIDAN.INI is $(ini_line 8)"
 echo "e2e_window: all checks passed"

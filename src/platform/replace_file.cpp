@@ -1,11 +1,13 @@
 // Atomic replacement of a file: temporary file, fsync, rename.
-#include "labels/replace_file.h"
+#include "platform/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace meridan {
@@ -38,6 +40,21 @@ int open_temporary(const std::string& path, std::string& temp_path) {
   return -1;
 }
 
+// The file a rewrite must replace: the end of the chain of symbolic links, if any, so the
+// link itself stays in place.
+std::string replacement_target(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return path;
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+    if (length <= 0) return path;
+    std::string link(buffer.data(), static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : directory_of(path) + "/" + link;
+  }
+  return path;
+}
+
 bool write_all(int fd, std::string_view contents) {
   while (!contents.empty()) {
     const ssize_t written = ::write(fd, contents.data(), contents.size());
@@ -52,7 +69,8 @@ bool write_all(int fd, std::string_view contents) {
 
 }  // namespace
 
-bool replace_file_contents(const std::string& path, std::string_view contents) {
+bool replace_file_contents(const std::string& name, std::string_view contents) {
+  const std::string path = replacement_target(name);
   std::string temp_path;
   const int fd = open_temporary(path, temp_path);
   if (fd < 0) return false;

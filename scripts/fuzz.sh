@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target and runs them all in parallel for a bounded time.
+#   scripts/fuzz.sh [SECONDS]     (default 60 seconds per target)
+# Environment: MERIDAN_FUZZ_BUILD = build directory (default build-fuzz in the source tree),
+# CXX = a clang++ (default clang++). The seed corpus in tests/fuzz/corpus/<target>/ is only
+# read; new inputs and any crash, leak or time-out artifact go to the build directory's
+# fuzz-run/<target>/. Exit status 0 when no target found anything.
+set -u
+seconds=${1:-60}
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${MERIDAN_FUZZ_BUILD:-$src/build-fuzz}
+cxx=${CXX:-clang++}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMERIDAN_FUZZ=ON -DMERIDAN_SANITIZE=ON -DMERIDAN_SDL=OFF -DMERIDAN_TESTS=OFF >/dev/null ||
+    exit 1
+fi
+targets=()
+for source in "$src"/tests/fuzz/*_fuzz.cpp; do
+  targets+=("$(basename "$source" .cpp)")
+done
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/fuzz-build.log" 2>&1 || {
+  cat "$build/fuzz-build.log"
+  exit 1
+}
+
+# Longest input per target: the parsers see lines of under 80 characters, so a few kB covers
+# every state while keeping each run fast.
+max_len() {
+  case $1 in
+    replay_script_fuzz) echo 4096 ;;
+    prompt_reply_fuzz) echo 256 ;;
+    *) echo 8192 ;;
+  esac
+}
+
+run="$build/fuzz-run"
+rm -rf "$run"
+pids=()
+for target in "${targets[@]}"; do
+  dir="$run/$target"
+  mkdir -p "$dir/corpus" "$dir/tmp"
+  [ -d "$src/tests/fuzz/corpus/$target" ] && cp -a "$src/tests/fuzz/corpus/$target/." "$dir/corpus/"
+  (
+    cd "$dir" &&
+      TMPDIR="$dir/tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/" \
+        "$dir/corpus" >"$dir/log.txt" 2>&1
+  ) &
+  pids+=($!)
+done
+
+status=0
+printf '%-22s %12s %8s  %s\n' target executions status result
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  wait "${pids[$i]}"
+  code=$?
+  dir="$run/$target"
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log.txt" | tail -1)
+  found=$(find "$dir" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' \
+    -o -maxdepth 1 -name 'timeout-*' -o -maxdepth 1 -name 'oom-*' | wc -l)
+  result="ok"
+  if [ "$code" != 0 ] || [ "$found" != 0 ]; then
+    result="FOUND $found artifact(s), see $dir/log.txt"
+    status=1
+  fi
+  printf '%-22s %12s %8s  %s\n' "$target" "${runs:-?}" "$code" "$result"
+done
+exit $status

@@ -1,0 +1,34 @@
+// A receiver state for the network port's tests: records what was set, refuses as the
+// application does.
+#pragma once
+
+#include <vector>
+
+#include "rigctl/rig_control.h"
+
+namespace meridan {
+
+class FakeRig final : public RigControl {
+ public:
+  long long frequency_hz() const override { return hz; }
+  bool set_frequency_hz(long long new_hz) override {
+    set_calls.push_back(new_hz);
+    if (new_hz < 90000 || new_hz > 33999000) return false;
+    hz = new_hz;
+    return true;
+  }
+  int mode() const override { return selected; }
+  bool set_mode(int n) override {
+    mode_calls.push_back(n);
+    if (n < 1 || n > 7) return false;
+    selected = n;
+    return true;
+  }
+
+  long long hz = 9650000;
+  int selected = 5;  // AM
+  std::vector<long long> set_calls;
+  std::vector<int> mode_calls;
+};
+
+}  // namespace meridan
