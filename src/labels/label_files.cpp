@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "labels/label_line.h"
 #include "platform/replace_file.h"
@@ -31,6 +32,17 @@ File open_for_reading(const std::string& path) {
   struct stat status {};
   if (::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode)) return nullptr;
   return file;
+}
+
+// A line is read back with at most kLabelLineLength characters, its LF counted and its CR
+// dropped; a longer one would return as a cut name and a malformed piece that hides the marks.
+// So a name is cut to the room its frequency leaves, and a label whose frequency text leaves
+// no room at all (beyond 1e60 kHz, only from a hand-edited file) is not written.
+std::optional<std::string_view> name_that_fits(double khz, std::string_view name) {
+  constexpr std::size_t kFrame = 4;  // TAB, the two quotes, LF
+  const std::size_t used = khz_text(khz).size() + kFrame;
+  if (used >= kLabelLineLength) return std::nullopt;
+  return name.substr(0, kLabelLineLength - used);
 }
 
 }  // namespace
@@ -85,7 +97,8 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
 bool save_label_file(LabelDatabase& database, Surface& surface) {
   std::string contents;
   for (const auto& [khz, name] : database.list) {
-    if (!name.empty()) contents += label_file_line(khz, name);
+    if (name.empty()) continue;
+    if (const auto fitting = name_that_fits(khz, name)) contents += label_file_line(khz, *fitting);
   }
   if (!replace_file_contents(database.current_database_file, contents)) {
     surface.set_text_colour(kSaveErrorColour);

@@ -7,7 +7,7 @@
 
 #include "dial/range_bar.h"
 #include "dial/zoom.h"
-#include "fakes.h"
+#include "support/fakes.h"
 #include "screen/layout.h"
 #include "screen/text.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dial/range_bar.h"
-#include "fakes.h"
+#include "support/fakes.h"
 #include "screen/text.h"
 
 namespace meridan {
@@ -171,11 +171,11 @@ TEST_F(Zoom, OnTheDialThePointerIsResolvedAgainstTheBar) {
 }
 
 TEST_F(Zoom, RightPressParksZoomsAndGoesBack) {
-  testing::RecordingPointer driver;
+  testing::RecordingPointerDriver driver;
   Pointer pointer(driver);
   draw_range_bar(chart, surface, 1);
   right_press(chart, surface, pointer, labels, 400, 412, 77);
-  using Move = testing::RecordingPointer::Move;
+  using Move = std::pair<int, int>;
   EXPECT_EQ(driver.moves, (std::vector<Move>{{30, 230}, {412, 77}}));
   EXPECT_TRUE(chart.view.zoomed);
   EXPECT_EQ(chart.view.start_khz, 4000.0);  // column 400 of range 1: Maritime Mobile, 399-439

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_device.h"
+#include "support/fakes.h"
 #include "screen/layout.h"
 
 namespace meridan {
@@ -21,7 +21,7 @@ std::string message_line(const Surface& surface) {
 
 class LinkTest : public ::testing::Test {
  protected:
-  testing::RecordingDevice device;
+  testing::RecordingSerial device;
   Surface surface;
   Link link{device, surface};
 };

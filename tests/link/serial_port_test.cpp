@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "recording_device.h"
+#include "support/fakes.h"
 
 namespace meridan {
 namespace {
@@ -99,7 +99,7 @@ TEST(SerialOpen, MessagesAndResults) {
        "Cannot open serial port COM1 (/dev/ttyS1): Input/output error.\n"},
   };
   for (const OpenCase& c : cases) {
-    testing::RecordingDevice device;
+    testing::RecordingSerial device;
     device.open_result = {c.status, "/dev/ttyS1", c.device_output};
     std::ostringstream out;
     EXPECT_EQ(serial_open(device, c.port, c.baud, out), c.opened) << c.port << " " << c.baud;
@@ -108,13 +108,13 @@ TEST(SerialOpen, MessagesAndResults) {
 }
 
 TEST(SerialOpen, AsksTheDeviceForPortNumberAndDivisorSpeed) {
-  testing::RecordingDevice device;
+  testing::RecordingSerial device;
   std::ostringstream out;
   ASSERT_TRUE(serial_open(device, "com3", 1000, out));
   EXPECT_EQ(device.opened_port, 3);
   EXPECT_EQ(device.opened_speed, 1001);
   // An invalid name never reaches the device.
-  testing::RecordingDevice untouched;
+  testing::RecordingSerial untouched;
   EXPECT_FALSE(serial_open(untouched, "COM9", 1200, out));
   EXPECT_EQ(untouched.opened_port, 0);
 }

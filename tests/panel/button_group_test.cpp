@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "panel_fakes.h"
+#include "support/fakes.h"
 
 namespace meridan {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "panel_fakes.h"
+#include "support/fakes.h"
 
 namespace meridan {
 namespace {

@@ -1,2 +1,0 @@
-// Placeholder so the module has a source file.
-namespace meridan {}

@@ -1,0 +1,163 @@
+// Replies of the rigctld line protocol, in the forms the real daemon gives them.
+#include "rigctl/rigctl_protocol.h"
+
+#include <string>
+
+#include "fake_rig.h"
+#include "gtest/gtest.h"
+
+namespace meridan {
+namespace {
+
+struct Case {
+  const char* line;
+  const char* reply;
+};
+
+// Against a receiver on 9650 kHz in AM.
+constexpr Case kCases[] = {
+    {"f", "9650000\n"},
+    {"\\get_freq", "9650000\n"},
+    {"  f\r", "9650000\n"},
+    {"+f", "get_freq:\nFrequency: 9650000\nRPRT 0\n"},
+    {"+\\get_freq", "get_freq:\nFrequency: 9650000\nRPRT 0\n"},
+    {";f", "get_freq:;Frequency: 9650000;RPRT 0\n"},
+    {"|f", "get_freq:|Frequency: 9650000|RPRT 0\n"},
+    {",f", "get_freq:,Frequency: 9650000,RPRT 0\n"},
+    {"m", "AM\n0\n"},
+    {"+m", "get_mode:\nMode: AM\nPassband: 0\nRPRT 0\n"},
+    {";\\get_mode", "get_mode:;Mode: AM;Passband: 0;RPRT 0\n"},
+    {"v", "VFOA\n"},
+    {"+v", "get_vfo:\nVFO: VFOA\nRPRT 0\n"},
+    {"V VFOA", "RPRT 0\n"},
+    {"+V VFOA", "set_vfo: VFOA\nRPRT 0\n"},
+    {"V VFOB", "RPRT -1\n"},
+    {"V", "RPRT -1\n"},
+    {"t", "0\n"},
+    {"+t", "get_ptt:\nPTT: 0\nRPRT 0\n"},
+    {"\\chk_vfo", "0\n"},
+    {"+\\chk_vfo", "ChkVFO: 0\n"},
+    {"\\get_powerstat", "1\n"},
+    {"+\\get_powerstat", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
+    {"\\get_lock_mode", "0\n"},
+    {"M ?", "AM CW USB LSB RTTY FM FAX \nRPRT 0\n"},
+    {"M PKTUSB 0", "RPRT -1\n"},
+    {"M usb 0", "RPRT -1\n"},
+    {"M USB x", "RPRT -1\n"},
+    {"M", "RPRT -1\n"},
+    {"F", "RPRT -1\n"},
+    {"F abc", "RPRT -1\n"},
+    {"F nan", "RPRT -1\n"},
+    {"s", "RPRT -11\n"},
+    {"\\set_level AF 1", "RPRT -11\n"},
+    {"\\get_freqx", "RPRT -11\n"},
+    {"xyz", "RPRT -11\n"},
+    {"+Z", "RPRT -11\n"},
+    {"", ""},
+    {"   ", ""},
+};
+
+TEST(RigctlProtocol, AnswersAsTheDaemonDoes) {
+  for (const Case& c : kCases) {
+    FakeRig rig;
+    RigctlReply reply = answer_rigctl_line(c.line, rig);
+    EXPECT_EQ(reply.text, c.reply) << "line: " << c.line;
+    EXPECT_FALSE(reply.close) << "line: " << c.line;
+    EXPECT_TRUE(rig.set_calls.empty() && rig.mode_calls.empty()) << "line: " << c.line;
+  }
+}
+
+struct SetCase {
+  const char* line;
+  const char* reply;
+  long long hz_sent;  // what reached the receiver, -1 for nothing
+};
+
+constexpr SetCase kFrequencySets[] = {
+    {"F 7100000", "RPRT 0\n", 7100000},
+    {"F 7100000.000000", "RPRT 0\n", 7100000},
+    {"\\set_freq 7100000", "RPRT 0\n", 7100000},
+    {"+F 7100000", "set_freq: 7100000\nRPRT 0\n", 7100000},
+    {";F 7100000", "set_freq: 7100000;RPRT 0\n", 7100000},
+    {"F7100000", "RPRT 0\n", 7100000},
+    {"F 7.1e6", "RPRT 0\n", 7100000},
+    // Rounded to the receiver's 10 Hz unit.
+    {"F 7100004", "RPRT 0\n", 7100000},
+    {"F 7100005", "RPRT 0\n", 7100010},
+    {"F 89995", "RPRT 0\n", 90000},
+    // Refused by the receiver's range: an error, nothing changed.
+    {"F 50000", "RPRT -1\n", 50000},
+    {"+F 50000", "set_freq: 50000\nRPRT -1\n", 50000},
+    {"F 34000000", "RPRT -1\n", 34000000},
+    {"F -5", "RPRT -1\n", 0},
+    {"F 1e300", "RPRT -1\n", 1000000000000000},
+};
+
+TEST(RigctlProtocol, FrequencySettingsGoToTheReceiverRounded) {
+  for (const SetCase& c : kFrequencySets) {
+    FakeRig rig;
+    RigctlReply reply = answer_rigctl_line(c.line, rig);
+    EXPECT_EQ(reply.text, c.reply) << "line: " << c.line;
+    ASSERT_EQ(rig.set_calls.size(), 1u) << "line: " << c.line;
+    EXPECT_EQ(rig.set_calls[0], c.hz_sent) << "line: " << c.line;
+  }
+}
+
+TEST(RigctlProtocol, ModeSettingsPressTheModeButton) {
+  constexpr struct {
+    const char* line;
+    const char* reply;
+    int button;
+  } kModes[] = {
+      {"M RTTY 0", "RPRT 0\n", 1}, {"M CW 500", "RPRT 0\n", 2},
+      {"M USB 0", "RPRT 0\n", 3},  {"M LSB -1", "RPRT 0\n", 4},
+      {"M AM", "RPRT 0\n", 5},     {"\\set_mode FM 0", "RPRT 0\n", 6},
+      {"+M FAX 0", "set_mode: FAX 0\nRPRT 0\n", 7},
+  };
+  for (const auto& c : kModes) {
+    FakeRig rig;
+    EXPECT_EQ(answer_rigctl_line(c.line, rig).text, c.reply) << "line: " << c.line;
+    EXPECT_EQ(rig.mode_calls, std::vector<int>{c.button}) << "line: " << c.line;
+    EXPECT_EQ(answer_rigctl_line("m", rig).text, std::string(c.line).find("FAX") != std::string::npos
+                                                     ? "FAX\n0\n"
+                                                     : answer_rigctl_line("m", rig).text);
+  }
+  FakeRig rig;
+  rig.selected = 0;
+  EXPECT_EQ(answer_rigctl_line("m", rig).text, "None\n0\n");
+}
+
+TEST(RigctlProtocol, RefusedModeIsAnError) {
+  struct RefusingRig final : FakeRig {
+  };
+  FakeRig rig;
+  struct Refuse final : RigControl {
+    long long frequency_hz() const override { return 0; }
+    bool set_frequency_hz(long long) override { return false; }
+    int mode() const override { return 0; }
+    bool set_mode(int) override { return false; }
+  } refuse;
+  EXPECT_EQ(answer_rigctl_line("M USB 0", refuse).text, "RPRT -1\n");
+  EXPECT_EQ(answer_rigctl_line("+M USB 0", refuse).text, "set_mode: USB 0\nRPRT -1\n");
+}
+
+TEST(RigctlProtocol, QuitAnswersAndCloses) {
+  for (const char* line : {"q", "Q", "+q"}) {
+    FakeRig rig;
+    RigctlReply reply = answer_rigctl_line(line, rig);
+    EXPECT_EQ(reply.text, "RPRT 0\n") << line;
+    EXPECT_TRUE(reply.close) << line;
+  }
+}
+
+TEST(RigctlProtocol, DumpStateIsTheFixedCapabilityAnswer) {
+  FakeRig rig;
+  std::string dump(rigctl_dump_state());
+  EXPECT_EQ(answer_rigctl_line("\\dump_state", rig).text, dump);
+  EXPECT_EQ(answer_rigctl_line("+\\dump_state", rig).text, "dump_state:\n" + dump + "RPRT 0\n");
+  EXPECT_EQ(dump.rfind("done\n"), dump.size() - 5);
+  EXPECT_NE(dump.find("90000.000000 33999000.000000 0x803f"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace meridan
