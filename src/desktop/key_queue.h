@@ -13,7 +13,7 @@ class KeyQueue {
  public:
   static constexpr char kBackspace = '\b';
   static constexpr char kEnter = '\r';
-  static constexpr std::size_t kCapacity = 64;
+  static constexpr std::size_t kCapacity = 15;
 
   void push(char key) {
     if (keys_.size() < kCapacity) keys_.push_back(key);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "fuzz_workdir.h"
@@ -45,19 +46,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   meridan::load_label_file(database.list, "dband0.mrd", meridan::LoadMode::append);
   check_order(database.list);
 
-  // Save DB, then read the file back: every named label returns, at the frequency "%f" gave.
+  // Save DB, then read the file back: no malformed line, and every label returns at the
+  // frequency its "%f" text gives, with its name or the start of it (a line must fit in one
+  // read). Labels whose texts are equal share one line, the later name winning.
   meridan::Surface surface;
   if (!meridan::save_label_file(database, surface)) std::abort();
   meridan::LabelList reread;
   meridan::load_label_file(reread, "dband0.mrd", meridan::LoadMode::replace);
   check_order(reread);
-  std::size_t named = 0;
+  if (!reread.empty() && reread.label_error_count != 0) std::abort();
+  std::map<std::string, std::string> expected;
   for (const auto& [khz, name] : database.list) {
-    if (name.empty()) continue;
-    ++named;
-    const auto found = reread.find(std::strtod(meridan::khz_text(khz).c_str(), nullptr));
-    if (found == reread.end() || found->second != name) std::abort();
+    const std::string text = meridan::khz_text(khz);
+    if (!name.empty() && text.size() <= 60) expected[text] = name;
   }
-  if (reread.size() != named) std::abort();
+  for (const auto& [text, name] : expected) {
+    const auto found = reread.find(std::strtod(text.c_str(), nullptr));
+    if (found == reread.end() || found->second.empty() || !name.starts_with(found->second)) {
+      std::abort();
+    }
+  }
+  if (reread.size() > database.list.size()) std::abort();
   return 0;
 }

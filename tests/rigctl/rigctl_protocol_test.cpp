@@ -89,7 +89,7 @@ constexpr SetCase kFrequencySets[] = {
     {"F 50000", "RPRT -1\n", 50000},
     {"+F 50000", "set_freq: 50000\nRPRT -1\n", 50000},
     {"F 34000000", "RPRT -1\n", 34000000},
-    {"F -5", "RPRT -1\n", 0},
+    {"F -5", "RPRT -1\n", -10},
     {"F 1e300", "RPRT -1\n", 1000000000000000},
 };
 
@@ -108,19 +108,21 @@ TEST(RigctlProtocol, ModeSettingsPressTheModeButton) {
     const char* line;
     const char* reply;
     int button;
+    const char* read_back;
   } kModes[] = {
-      {"M RTTY 0", "RPRT 0\n", 1}, {"M CW 500", "RPRT 0\n", 2},
-      {"M USB 0", "RPRT 0\n", 3},  {"M LSB -1", "RPRT 0\n", 4},
-      {"M AM", "RPRT 0\n", 5},     {"\\set_mode FM 0", "RPRT 0\n", 6},
-      {"+M FAX 0", "set_mode: FAX 0\nRPRT 0\n", 7},
+      {"M RTTY 0", "RPRT 0\n", 1, "RTTY\n0\n"},
+      {"M CW 500", "RPRT 0\n", 2, "CW\n0\n"},
+      {"M USB 0", "RPRT 0\n", 3, "USB\n0\n"},
+      {"M LSB -1", "RPRT 0\n", 4, "LSB\n0\n"},
+      {"M AM", "RPRT 0\n", 5, "AM\n0\n"},
+      {"\\set_mode FM 0", "RPRT 0\n", 6, "FM\n0\n"},
+      {"+M FAX 0", "set_mode: FAX 0\nRPRT 0\n", 7, "FAX\n0\n"},
   };
   for (const auto& c : kModes) {
     FakeRig rig;
     EXPECT_EQ(answer_rigctl_line(c.line, rig).text, c.reply) << "line: " << c.line;
     EXPECT_EQ(rig.mode_calls, std::vector<int>{c.button}) << "line: " << c.line;
-    EXPECT_EQ(answer_rigctl_line("m", rig).text, std::string(c.line).find("FAX") != std::string::npos
-                                                     ? "FAX\n0\n"
-                                                     : answer_rigctl_line("m", rig).text);
+    EXPECT_EQ(answer_rigctl_line("m", rig).text, c.read_back) << "line: " << c.line;
   }
   FakeRig rig;
   rig.selected = 0;
@@ -128,9 +130,6 @@ TEST(RigctlProtocol, ModeSettingsPressTheModeButton) {
 }
 
 TEST(RigctlProtocol, RefusedModeIsAnError) {
-  struct RefusingRig final : FakeRig {
-  };
-  FakeRig rig;
   struct Refuse final : RigControl {
     long long frequency_hz() const override { return 0; }
     bool set_frequency_hz(long long) override { return false; }

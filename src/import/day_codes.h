@@ -1,0 +1,39 @@
+// The Days field of a schedule line: which days of the week (or of the year) a broadcast is on.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace meridan {
+
+// Days of the week as the schedule numbers them less one: Monday 0 ... Sunday 6.
+constexpr int kDaysPerWeek = 7;
+
+struct MonthDay {
+  int month = 1;  // 1-12
+  int day = 1;    // 1-31
+  friend bool operator==(const MonthDay&, const MonthDay&) = default;
+};
+
+enum class DayKind {
+  weekdays,     // on the days of `weekdays` every week ("", "Mo-Fr", "SaSu", "1245")
+  nth_weekday,  // on the `weeks`-th such weekday of the month ("1.Sa", "2.,4.Su")
+  dated,        // on the `dates` only ("24Dec", "5Apr", "24-26Dec")
+  irregular,    // "irr", "alt", "Ram", "test", ...: the schedule cannot say which days
+};
+
+struct DayCode {
+  DayKind kind = DayKind::weekdays;
+  std::uint8_t weekdays = 0x7F;  // bit d for day d (Monday 0)
+  std::uint8_t weeks = 0;        // nth_weekday: bit n-1 for the n-th week of the month
+  std::vector<MonthDay> dates;   // dated
+};
+
+// Reads the field; every text gives a code (what is not understood is irregular).
+DayCode parse_day_code(std::string_view field);
+
+// The weekday of a two-letter name ("Mo" ... "Su", any case), or -1.
+int weekday_from_name(std::string_view name);
+
+}  // namespace meridan

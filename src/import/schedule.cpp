@@ -1,0 +1,200 @@
+// Reading schedule lines into broadcasts.
+#include "import/schedule.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace meridan {
+
+namespace {
+
+constexpr std::size_t kFieldCount = 11;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+enum Field : std::size_t {
+  kKhz,
+  kTime,
+  kDays,
+  kItu,
+  kStation,
+  kLanguage,
+  kTarget,
+  kRemarks,
+  kPersistence,
+  kStart,
+  kStop
+};
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  return true;
+}
+
+int digits_value(std::string_view text) {
+  int value = 0;
+  for (const char ch : text) value = value * 10 + (ch - '0');
+  return value;
+}
+
+// "5950", "11780.5", "16.4": digits with at most one decimal point, above 0.
+std::optional<double> parse_khz(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (!all_digits(whole) || (point != std::string_view::npos && !all_digits(fraction))) {
+    return std::nullopt;
+  }
+  double khz = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), khz);
+  if (error != std::errc() || end != text.data() + text.size() || !(khz > 0.0) ||
+      !std::isfinite(khz)) {
+    return std::nullopt;
+  }
+  return khz;
+}
+
+// "hhmm" as minutes after midnight; 2400 only where `allow_end_of_day`.
+std::optional<int> parse_clock(std::string_view text, bool allow_end_of_day) {
+  if (text.size() != 4 || !all_digits(text)) return std::nullopt;
+  const int hours = digits_value(text.substr(0, 2));
+  const int minutes = digits_value(text.substr(2));
+  if (minutes > 59) return std::nullopt;
+  if (hours < 24) return hours * 60 + minutes;
+  if (hours == 24 && minutes == 0 && allow_end_of_day) return kMinutesPerDay;
+  return std::nullopt;
+}
+
+// "ddmm".
+std::optional<MonthDay> parse_date(std::string_view text) {
+  constexpr std::array<int, 12> kMonthLengths = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (text.size() != 4 || !all_digits(text)) return std::nullopt;
+  const MonthDay date{digits_value(text.substr(2)), digits_value(text.substr(0, 2))};
+  if (date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > kMonthLengths[static_cast<std::size_t>(date.month - 1)]) {
+    return std::nullopt;
+  }
+  return date;
+}
+
+bool has_letter_or_digit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
+}
+
+std::string quoted(std::string_view text, TextEncoding encoding) {
+  return "\"" + fold_to_ascii(text, encoding) + "\"";
+}
+
+}  // namespace
+
+bool is_schedule_header(std::string_view line) {
+  if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  line = trimmed(line);
+  constexpr std::string_view kFirst = "khz:";
+  if (line.size() < kFirst.size()) return false;
+  for (std::size_t i = 0; i < kFirst.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kFirst[i]) return false;
+  }
+  return line.find(';') != std::string_view::npos;
+}
+
+ParsedBroadcast parse_broadcast_line(std::string_view line, TextEncoding encoding) {
+  std::vector<std::string_view> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t semicolon = line.find(';', at);
+    fields.push_back(trimmed(
+        line.substr(at, semicolon == std::string_view::npos ? line.size() - at : semicolon - at)));
+    if (semicolon == std::string_view::npos) break;
+    at = semicolon + 1;
+  }
+  // The last field may be followed by one ';', as in the header.
+  if (fields.size() == kFieldCount + 1 && fields.back().empty()) fields.pop_back();
+  if (fields.size() != kFieldCount) {
+    return {std::nullopt, std::to_string(fields.size()) + " fields, 11 expected"};
+  }
+
+  Broadcast broadcast;
+  const auto khz = parse_khz(fields[kKhz]);
+  if (!khz) return {std::nullopt, "kHz " + quoted(fields[kKhz], encoding) + " is no number"};
+  broadcast.khz = *khz;
+
+  const std::string_view time = fields[kTime];
+  const auto start =
+      time.size() == 9 && time[4] == '-' ? parse_clock(time.substr(0, 4), false) : std::nullopt;
+  const auto end =
+      time.size() == 9 && time[4] == '-' ? parse_clock(time.substr(5), true) : std::nullopt;
+  if (!start || !end) {
+    return {std::nullopt, "time " + quoted(time, encoding) + " is not hhmm-hhmm"};
+  }
+  broadcast.start_minute = *start;
+  // An end at or before the start runs on past midnight.
+  broadcast.end_minute = *end > *start ? *end : *end + kMinutesPerDay;
+
+  broadcast.days = parse_day_code(fields[kDays]);
+  broadcast.itu = fold_to_ascii(fields[kItu], encoding);
+  broadcast.station = std::string(trimmed(fold_to_ascii(fields[kStation], encoding)));
+  if (!has_letter_or_digit(broadcast.station) && !has_letter_or_digit(broadcast.itu)) {
+    return {std::nullopt, "no station name"};
+  }
+
+  const std::string_view persistence = fields[kPersistence];
+  if (!persistence.empty()) {
+    if (!all_digits(persistence) || persistence.size() > 2) {
+      return {std::nullopt, "P " + quoted(persistence, encoding) + " is no number"};
+    }
+    broadcast.persistence = digits_value(persistence);
+  }
+  for (const Field field : {kStart, kStop}) {
+    if (fields[field].empty()) continue;
+    const auto date = parse_date(fields[field]);
+    if (!date) {
+      return {std::nullopt, std::string(field == kStart ? "Start" : "Stop") + " date " +
+                                quoted(fields[field], encoding) + " is not ddmm"};
+    }
+    (field == kStart ? broadcast.start_date : broadcast.stop_date) = date;
+  }
+  return {std::move(broadcast), {}};
+}
+
+Schedule parse_schedule(std::string_view bytes) {
+  Schedule schedule;
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  const TextEncoding encoding = detect_encoding(bytes);
+  int line_number = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t lf = bytes.find('\n', at);
+    std::string_view line = bytes.substr(at, lf == std::string_view::npos ? bytes.size() - at : lf - at);
+    at = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    ++line_number;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (trimmed(line).empty()) continue;
+    if (!schedule.has_header) {
+      if (!is_schedule_header(line)) return schedule;
+      schedule.has_header = true;
+      continue;
+    }
+    ParsedBroadcast parsed = parse_broadcast_line(line, encoding);
+    if (parsed.broadcast) {
+      parsed.broadcast->line_number = line_number;
+      schedule.broadcasts.push_back(std::move(*parsed.broadcast));
+    } else {
+      schedule.malformed.push_back({line_number, std::move(parsed.reason)});
+    }
+  }
+  return schedule;
+}
+
+}  // namespace meridan

@@ -1,0 +1,58 @@
+// A shortwave schedule in the published semicolon format: its header, its broadcasts and the
+// lines that could not be read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/day_codes.h"
+#include "import/text_fold.h"
+
+namespace meridan {
+
+constexpr int kMinutesPerDay = 24 * 60;
+// A broadcast without a P value counts as less regular than any given one.
+constexpr int kUnknownPersistence = 99;
+
+struct Broadcast {
+  double khz = 0.0;
+  int start_minute = 0;  // 0-1439 after midnight UTC
+  int end_minute = 0;    // start_minute < end_minute <= start_minute + 1440; past 1440 wraps
+  DayCode days;
+  std::string itu;
+  std::string station;  // folded to ASCII
+  int persistence = kUnknownPersistence;
+  std::optional<MonthDay> start_date;
+  std::optional<MonthDay> stop_date;
+  int line_number = 0;
+};
+
+struct MalformedLine {
+  int line_number = 0;
+  std::string reason;
+};
+
+struct Schedule {
+  bool has_header = false;
+  std::vector<Broadcast> broadcasts;
+  std::vector<MalformedLine> malformed;
+};
+
+// Whether the line is the schedule's header ("kHz:75;Time(UTC):93;...").
+bool is_schedule_header(std::string_view line);
+
+// One broadcast line (without its line end), or the reason it is malformed.
+struct ParsedBroadcast {
+  std::optional<Broadcast> broadcast;
+  std::string reason;
+};
+ParsedBroadcast parse_broadcast_line(std::string_view line, TextEncoding encoding);
+
+// The whole file as read: a UTF-8 byte-order mark is skipped, lines end in LF or CR LF, the
+// first non-blank line must be the header, blank lines are passed over. With no header,
+// nothing after it is read.
+Schedule parse_schedule(std::string_view bytes);
+
+}  // namespace meridan

@@ -1,0 +1,241 @@
+// The network port over real loopback sockets: answers, limits and clients that misbehave.
+#include "rigctl/rigctl_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "fake_rig.h"
+#include "gtest/gtest.h"
+
+namespace meridan {
+namespace {
+
+// A client socket; closes itself.
+class Peer {
+ public:
+  explicit Peer(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Peer() { close(); }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  bool connected() const { return connected_; }
+  void send_text(std::string_view text) {
+    ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(text.size()));
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    server = RigctlServer::open("127.0.0.1:0", error);
+    ASSERT_NE(server, nullptr) << error;
+  }
+
+  // Serves until `peer` has received `wanted` bytes or its connection ends; at most 2 s.
+  std::string exchange(Peer& peer, std::size_t wanted) {
+    std::string got;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (got.size() < wanted && std::chrono::steady_clock::now() < deadline) {
+      server->serve(rig);
+      pollfd watched{peer.fd(), POLLIN, 0};
+      if (poll(&watched, 1, 5) <= 0) continue;
+      char buffer[4096];
+      ssize_t n = recv(peer.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+  // Serves until the server has closed `peer`'s connection; false after 2 s.
+  bool closed_by_server(Peer& peer) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      server->serve(rig);
+      char buffer[4096];
+      ssize_t n = recv(peer.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
+      if (n < 0) poll(nullptr, 0, 5);
+    }
+    return false;
+  }
+
+  void serve_a_while() {
+    for (int i = 0; i < 20; ++i) {
+      server->serve(rig);
+      poll(nullptr, 0, 2);
+    }
+  }
+
+  std::unique_ptr<RigctlServer> server;
+  FakeRig rig;
+};
+
+TEST_F(ServerTest, AnswersLinesSplitAcrossWritesAndSeveralInOneWrite) {
+  Peer peer(server->port());
+  ASSERT_TRUE(peer.connected());
+  peer.send_text("F 71");
+  serve_a_while();
+  peer.send_text("00000\r\nf\nm\n");
+  EXPECT_EQ(exchange(peer, 19), "RPRT 0\n7100000\nAM\n0\n");
+  EXPECT_EQ(rig.hz, 7100000);
+}
+
+TEST_F(ServerTest, QuitClosesThatClientAfterItsReply) {
+  Peer peer(server->port());
+  peer.send_text("q\nf\n");
+  EXPECT_EQ(exchange(peer, 100), "RPRT 0\n");
+  EXPECT_TRUE(closed_by_server(peer));
+  EXPECT_EQ(server->client_count(), 0u);
+}
+
+TEST_F(ServerTest, EightClientsAreServedAndTheNinthIsRefused) {
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (std::size_t i = 0; i < RigctlServer::kMaxClients; ++i) {
+    peers.push_back(std::make_unique<Peer>(server->port()));
+    serve_a_while();
+  }
+  EXPECT_EQ(server->client_count(), RigctlServer::kMaxClients);
+  Peer ninth(server->port());
+  EXPECT_TRUE(closed_by_server(ninth));
+  EXPECT_EQ(server->client_count(), RigctlServer::kMaxClients);
+  for (auto& peer : peers) {
+    peer->send_text("f\n");
+    EXPECT_EQ(exchange(*peer, 8), "9650000\n");
+  }
+  // A place that comes free is taken by the next client.
+  peers[0]->close();
+  serve_a_while();
+  Peer next(server->port());
+  next.send_text("f\n");
+  EXPECT_EQ(exchange(next, 8), "9650000\n");
+}
+
+TEST_F(ServerTest, FaultyInputClosesThatClientAlone) {
+  const std::string long_line(RigctlServer::kMaxLine + 1, 'f');
+  const std::string faults[] = {
+      long_line,
+      std::string("f\0\n", 3),
+      "\x01\x02\x03garbage",
+      "F 7100000\x1b[A\n",
+  };
+  Peer bystander(server->port());
+  for (const std::string& fault : faults) {
+    Peer peer(server->port());
+    peer.send_text(fault);
+    EXPECT_TRUE(closed_by_server(peer)) << testing::PrintToString(fault);
+    bystander.send_text("f\n");
+    EXPECT_EQ(exchange(bystander, 8), "9650000\n");
+  }
+  EXPECT_TRUE(rig.set_calls.empty());
+  // A line of exactly the limit is still a line.
+  Peer peer(server->port());
+  peer.send_text(std::string(RigctlServer::kMaxLine - 1, ' ') + "f\n");
+  EXPECT_EQ(exchange(peer, 8), "9650000\n");
+}
+
+TEST_F(ServerTest, ClientVanishingMidLineCostsNothing) {
+  {
+    Peer peer(server->port());
+    serve_a_while();
+    peer.send_text("F 7100");
+    serve_a_while();
+  }
+  serve_a_while();
+  EXPECT_EQ(server->client_count(), 0u);
+  EXPECT_TRUE(rig.set_calls.empty());
+  Peer next(server->port());
+  next.send_text("f\n");
+  EXPECT_EQ(exchange(next, 8), "9650000\n");
+}
+
+TEST_F(ServerTest, ClientThatNeverReadsIsDroppedWithoutBlocking) {
+  Peer reader(server->port());
+  Peer stuck(server->port());
+  int small = 4096;
+  setsockopt(stuck.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  serve_a_while();
+  // Each \dump_state reply is about 700 bytes; the socket buffers fill and our output grows.
+  std::string requests;
+  for (int i = 0; i < 40; ++i) requests += "\\dump_state\n";
+  auto start = std::chrono::steady_clock::now();
+  bool dropped = false;
+  for (int round = 0; round < 200 && !dropped; ++round) {
+    ::send(stuck.fd(), requests.data(), requests.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    server->serve(rig);
+    dropped = server->client_count() == 1;
+  }
+  EXPECT_TRUE(dropped);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  reader.send_text("f\n");
+  EXPECT_EQ(exchange(reader, 8), "9650000\n");
+}
+
+TEST_F(ServerTest, WaitFdsBecomeReadableWhenAClientWrites) {
+  Peer peer(server->port());
+  serve_a_while();
+  std::vector<int> fds = server->wait_fds();
+  ASSERT_EQ(fds.size(), 2u);
+  std::vector<pollfd> watched;
+  for (int fd : fds) watched.push_back({fd, POLLIN, 0});
+  EXPECT_EQ(poll(watched.data(), watched.size(), 0), 0);
+  peer.send_text("f\n");
+  EXPECT_EQ(poll(watched.data(), watched.size(), 1000), 1);
+  EXPECT_TRUE(server->write_fds().empty());
+}
+
+TEST(RigctlServerOpen, ListenSpecsAndExposure) {
+  std::string error;
+  auto loopback = RigctlServer::open("127.0.0.1:0", error);
+  ASSERT_NE(loopback, nullptr) << error;
+  EXPECT_FALSE(loopback->exposed());
+  EXPECT_EQ(loopback->address(), "127.0.0.1:" + std::to_string(loopback->port()));
+
+  auto any = RigctlServer::open("0.0.0.0:0", error);
+  ASSERT_NE(any, nullptr) << error;
+  EXPECT_TRUE(any->exposed());
+  EXPECT_EQ(any->exposure_warning(),
+            "Warning: the rigctld port " + any->address() +
+                " has no authentication: anyone who can reach it can tune the receiver.");
+
+  // The port is taken: an error naming it, not a crash.
+  auto taken = RigctlServer::open(std::to_string(loopback->port()), error);
+  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(error, "Cannot open the rigctld port on 127.0.0.1:" + std::to_string(loopback->port()) +
+                       ": Address already in use.");
+
+  for (const char* bad : {"abc", "70000", "1.2.3.4:", ":4532", "::1:4532", "-1"}) {
+    EXPECT_EQ(RigctlServer::open(bad, error), nullptr) << bad;
+    EXPECT_EQ(error, std::string("Invalid rigctld address \"") + bad +
+                         "\": expected PORT, ADDR:PORT or [ADDR]:PORT.");
+  }
+  EXPECT_EQ(RigctlServer::open("999.1.1.1:4532", error), nullptr);
+  EXPECT_EQ(error.rfind("Cannot open the rigctld port on 999.1.1.1:4532: ", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace meridan
