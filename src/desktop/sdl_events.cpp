@@ -1,7 +1,10 @@
 // Dispatch of SDL events and the idle wait between passes.
 #include "desktop/sdl_events.h"
 
+#include <poll.h>
 #include <time.h>
+
+#include <algorithm>
 
 namespace meridan {
 
@@ -12,6 +15,18 @@ int until_next_second() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return 1000 - static_cast<int>(now.tv_nsec / 1000000) + 1;
+}
+
+// Without the window system's descriptor the wait is cut into slices this long, so a client's
+// line is answered within one slice.
+constexpr int kSliceMs = 50;
+
+std::vector<pollfd> watch_list(const std::vector<int>& read_fds,
+                               const std::vector<int>& write_fds) {
+  std::vector<pollfd> watched;
+  for (int fd : read_fds) watched.push_back({fd, POLLIN, 0});
+  for (int fd : write_fds) watched.push_back({fd, POLLOUT, 0});
+  return watched;
 }
 
 }  // namespace
@@ -61,12 +76,43 @@ void SdlEvents::take_waiting() {
   while (SDL_PollEvent(&event) != 0) dispatch(event);
 }
 
-void SdlEvents::wait_between_passes(bool pass_due) {
+void SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_fds,
+                                    const std::vector<int>& write_fds) {
   if (!window_.is_open()) return;
   if (pointer_.release_held()) pass_due = true;
   SDL_Event event;
-  if (!pass_due && SDL_WaitEventTimeout(&event, until_next_second()) != 0) dispatch(event);
+  if (!pass_due && read_fds.empty() && write_fds.empty() &&
+      SDL_WaitEventTimeout(&event, until_next_second()) != 0) {
+    dispatch(event);
+  }
+  if (!pass_due && (!read_fds.empty() || !write_fds.empty())) {
+    wait_with_descriptors(read_fds, write_fds);
+  }
   take_waiting();
+}
+
+void SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
+                                      const std::vector<int>& write_fds) {
+  // Events already read from the window system would not wake poll(): take them first.
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  std::vector<pollfd> watched = watch_list(read_fds, write_fds);
+  int window_fd = window_.event_fd();
+  if (window_fd >= 0) {
+    // One sleep for everything: the window's connection, the sockets and the clock second.
+    // A signal (SIGINT, SIGTERM) ends it early with EINTR.
+    watched.push_back({window_fd, POLLIN, 0});
+    poll(watched.data(), watched.size(), until_next_second());
+    return;
+  }
+  for (int left = until_next_second(); left > 0; left -= kSliceMs) {
+    if (poll(watched.data(), watched.size(), 0) > 0) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::min(left, kSliceMs)) != 0) {
+      dispatch(event);
+      return;
+    }
+  }
 }
 
 void SdlEvents::wait_once(int timeout_ms) {

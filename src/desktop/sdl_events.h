@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "desktop/key_queue.h"
 #include "desktop/sdl_pointer.h"
 #include "desktop/sdl_window.h"
@@ -16,8 +18,10 @@ class SdlEvents {
       : window_(window), pointer_(pointer), keys_(keys) {}
 
   // Between two passes: takes the waiting events; when no pass is due and none waits, sleeps
-  // until the next event or the next change of the clock second.
-  void wait_between_passes(bool pass_due);
+  // until the next event or the next change of the clock second. The wait also ends when one
+  // of `read_fds` becomes readable or one of `write_fds` writable (the network port).
+  void wait_between_passes(bool pass_due, const std::vector<int>& read_fds = {},
+                           const std::vector<int>& write_fds = {});
   // Waits for and takes at least one event, or gives up after `timeout_ms` (for prompts).
   void wait_once(int timeout_ms);
   // The window was closed or the program was asked to end (SIGINT, SIGTERM).
@@ -26,6 +30,8 @@ class SdlEvents {
  private:
   void dispatch(const SDL_Event& event);
   void take_waiting();
+  // The idle wait when descriptors must be watched besides the window's events.
+  void wait_with_descriptors(const std::vector<int>& read_fds, const std::vector<int>& write_fds);
 
   SdlWindow& window_;
   SdlPointer& pointer_;

@@ -1,6 +1,8 @@
 // The SDL2 window: opening at the largest whole scale, showing frames, full screen, warping.
 #include "desktop/sdl_window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -191,6 +193,17 @@ void SdlWindow::warp(int x, int y) {
   SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
                             &window_x, &window_y);
   SDL_WarpMouseInWindow(window_, window_x, window_y);
+}
+
+int SdlWindow::event_fd() const {
+  if (window_ == nullptr) return -1;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE) return -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(info.info.x11.display);
+#endif
+  return -1;
 }
 
 }  // namespace meridan

@@ -27,6 +27,9 @@ class SdlWindow final : public Display {
   void close() override;
 
   bool is_open() const { return window_ != nullptr; }
+  // The descriptor of the connection to the window system, readable when events arrive;
+  // -1 when the video driver has none to offer.
+  int event_fd() const;
   // Shows the last presented surface again when anything changed (used while a prompt waits).
   void refresh();
   // The next present shows the frame even if nothing changed (after an expose or a resize).

@@ -1,0 +1,28 @@
+// The network port's view of the application: slot F, the mode buttons and the typed-frequency
+// path, in the units the protocol uses.
+#pragma once
+
+#include <cmath>
+
+#include "app/app.h"
+#include "rigctl/rig_control.h"
+
+namespace meridan {
+
+class AppRigControl final : public RigControl {
+ public:
+  explicit AppRigControl(App& app) : app_(app) {}
+
+  long long frequency_hz() const override { return std::llround(app_.tuned_khz() * 1000.0); }
+  // hz is a multiple of 10 (the receiver's unit); the typed-frequency path takes kHz.
+  bool set_frequency_hz(long long hz) override {
+    return app_.request_frequency(static_cast<double>(hz) / 1000.0);
+  }
+  int mode() const override { return app_.selected_mode(); }
+  bool set_mode(int n) override { return app_.press_mode(n); }
+
+ private:
+  App& app_;
+};
+
+}  // namespace meridan
