@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::array<std::string_view, kDaysPerWeek> kWeekdayNames = {"MO", "TU", "WE", "TH",
                                                                       "FR", "SA", "SU"};
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr std::array<int, 12> kMonthLengths = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 char upper(char ch) {

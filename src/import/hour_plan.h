@@ -18,7 +18,7 @@ constexpr int kHoursPerDay = 24;
 struct DayFilter {
   enum class Kind { any_day, weekday, date };
   Kind kind = Kind::any_day;
-  int weekday = 0;  // Monday 0 ... Sunday 6, for Kind::weekday
+  int weekday = 0;                     // Monday 0 ... Sunday 6, for Kind::weekday
   std::chrono::year_month_day date{};  // for Kind::date
 };
 

@@ -176,7 +176,8 @@ Schedule parse_schedule(std::string_view bytes) {
   int line_number = 0;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t lf = bytes.find('\n', at);
-    std::string_view line = bytes.substr(at, lf == std::string_view::npos ? bytes.size() - at : lf - at);
+    std::string_view line =
+        bytes.substr(at, lf == std::string_view::npos ? bytes.size() - at : lf - at);
     at = lf == std::string_view::npos ? bytes.size() : lf + 1;
     ++line_number;
     if (line.ends_with('\r')) line.remove_suffix(1);

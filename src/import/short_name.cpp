@@ -10,8 +10,8 @@ namespace meridan {
 namespace {
 
 struct Word {
-  std::string text;    // capitals and digits
-  bool capitals;       // written in capitals in the schedule (an abbreviation)
+  std::string text;  // capitals and digits
+  bool capitals;     // written in capitals in the schedule (an abbreviation)
 };
 
 struct KnownStation {
@@ -27,8 +27,8 @@ constexpr KnownStation kKnownStations[] = {
     {"VOICE OF AMERICA", "VOA"},
 };
 
-constexpr std::string_view kFillers[] = {"THE", "DE", "DA", "DEL", "DO", "DU", "LA",
-                                         "LE",  "EL", "AND", "ET", "Y"};
+constexpr std::string_view kFillers[] = {"THE", "DE", "DA", "DEL", "DO", "DU",
+                                         "LA",  "LE", "EL", "AND", "ET", "Y"};
 
 constexpr std::string_view kRadio = "RADIO";
 
@@ -45,8 +45,10 @@ std::vector<Word> words_of(std::string_view station) {
       continue;
     }
     Word word{{}, true};
-    while (at < station.size() && std::isalnum(static_cast<unsigned char>(station[at]))) {
+    while (at < station.size() &&
+           (std::isalnum(static_cast<unsigned char>(station[at])) || station[at] == '\'')) {
       const char ch = station[at++];
+      if (ch == '\'') continue;  // Int'l is one word
       if (std::islower(static_cast<unsigned char>(ch))) word.capitals = false;
       word.text += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     }
@@ -115,6 +117,13 @@ std::string short_station_name(std::string_view station, int width) {
   const auto is_radio = [](const Word& word) { return word.text == kRadio; };
   while (core.size() > 1 && is_radio(core.front())) core.erase(core.begin());
   while (core.size() > 1 && is_radio(core.back())) core.pop_back();
+  // A name that is nothing but Radio and a number keeps its Radio (Radio 1 -> RADIO1).
+  if (std::none_of(core.begin(), core.end(), [](const Word& word) {
+        return std::any_of(word.text.begin(), word.text.end(),
+                           [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); });
+      })) {
+    core = words;
+  }
   const std::string core_text = joined(core, "");
   if (core_text.size() <= limit) return core_text;
 

@@ -17,9 +17,9 @@ constexpr int kMaxNameWidth = 20;  // keeps every label line well within the lin
 //  2. A name of the known-stations table gives its abbreviation (Deutsche Welle -> DW).
 //  3. A first word written in capitals, other than RADIO, that fits (BBC, NHK, KBS, WRMI,
 //     CNR1) is the name.
-//  4. Otherwise RADIO is dropped at the start and the end of the name; when what is left,
-//     written without spaces, fits, it is the name (R Japan -> JAPAN, Family Radio ->
-//     FAMILY).
+//  4. Otherwise RADIO is dropped at the start and the end of the name (unless only numbers
+//     would be left: Radio 1 -> RADIO1); when what is left, written without spaces, fits, it
+//     is the name (R Japan -> JAPAN, Family Radio -> FAMILY, RFE/RL -> RFERL).
 //  5. Otherwise, with at least three words, RADIO included and the fillers "the", "de",
 //     "da", "del", "do", "du", "la", "le", "el", "and", "et", "y" left out, the initials
 //     (Voice of America -> VOA, R Free Asia -> RFA, China Radio Int. -> CRI,

@@ -1,0 +1,34 @@
+// The command line of meridan-import.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/hour_merge.h"
+#include "import/hour_plan.h"
+#include "import/short_name.h"
+
+namespace meridan {
+
+enum class WriteMode { write, dry_run };
+
+struct ImportOptions {
+  std::string schedule_path;
+  DayFilter filter;
+  int clock_offset = 0;  // hours MERIDAN's clock runs ahead of UTC
+  int name_width = kDefaultNameWidth;
+  ExistingLabels existing_labels = ExistingLabels::keep;
+  WriteMode write_mode = WriteMode::write;
+};
+
+constexpr const char* kImportUsage =
+    "usage: meridan-import eibi [--day DAY | --date YYYY-MM-DD] [--clock-offset N]\n"
+    "                           [--name-width N] [--replace] [--dry-run] FILE\n";
+
+// The arguments after the program's name ("eibi", the options, FILE in any order after
+// "eibi"); nothing, with the reason in `error`, when they are not a valid command.
+std::optional<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments,
+                                                    std::string& error);
+
+}  // namespace meridan

@@ -1,0 +1,123 @@
+// SIGKILL at a random moment while Save DB or the EXIT write runs: the file is always
+// exactly the old contents or the new, never a mixture, a part or nothing.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "app/settings.h"
+#include "hostile_support.h"
+#include "labels/label_files.h"
+#include "screen/surface.h"
+
+namespace meridan::hostile {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Runs `save` with version 0 or 1 in a child and kills it after a random delay within about
+// the time a save takes; checks the file after every kill. Returns how many kills left the
+// new contents, so the caller can see both outcomes happened.
+int kill_saves_at_random(const std::string& path, const std::function<void(int)>& save,
+                         const std::string (&contents)[2], int rounds) {
+  // How long a save in a child takes here, fork included, to spread the kills over it.
+  const auto started = Clock::now();
+  const pid_t timed = ::fork();
+  if (timed == 0) {
+    save(0);
+    ::_exit(0);
+  }
+  ::waitpid(timed, nullptr, 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+  EXPECT_EQ(read_file(path), contents[0]);
+
+  std::mt19937 generator(12345);
+  std::uniform_int_distribution<long> delay(0, took.count() * 5 / 4);
+  int version = 0;
+  int became_new = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const int next = 1 - version;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      save(next);
+      ::_exit(0);
+    }
+    EXPECT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(generator)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string now = read_file(path);
+    if (now == contents[next]) {
+      version = next;
+      ++became_new;
+    } else if (now != contents[version]) {
+      ADD_FAILURE() << "round " << round << ": " << now.size() << " bytes, neither old ("
+                    << contents[version].size() << ") nor new (" << contents[next].size() << ")";
+      break;
+    }
+  }
+  return became_new;
+}
+
+// A killed save leaves its temporary file behind (the old file stays whole); they are counted
+// so that the log shows it.
+void report(int became_new, int rounds) {
+  const auto files = std::distance(fs::directory_iterator("."), {});
+  std::cout << rounds << " kills: " << became_new << " after the rename, " << rounds - became_new
+            << " before it; " << files - 1 << " temporary files left\n";
+}
+
+using KillDuringSave = ScratchDirectory;
+
+TEST_F(KillDuringSave, HourFileIsAlwaysTheOldOrTheNewList) {
+  // Two lists of 5 000 labels each; version 1 is the other half of the band, renamed.
+  LabelDatabase databases[2];
+  for (int v = 0; v < 2; ++v) {
+    databases[v].current_database_file = "dband14.mrd";
+    for (int i = 0; i < 5000; ++i) {
+      databases[v].list.store_label(v == 0 ? "OLD" : "NEWER", 100.0 + i * 1.5 + v * 0.25);
+    }
+  }
+  std::string contents[2];
+  Surface surface;
+  for (int v = 0; v < 2; ++v) {
+    ASSERT_TRUE(save_label_file(databases[v], surface));
+    contents[v] = read_file("dband14.mrd");
+  }
+  const auto save = [&](int v) {
+    Surface child_surface;
+    save_label_file(databases[v], child_surface);
+  };
+  const int became_new = kill_saves_at_random("dband14.mrd", save, contents, 100);
+  EXPECT_GT(became_new, 0);
+  EXPECT_LT(became_new, 100);  // some kills came before the rename
+  report(became_new, 100);
+}
+
+TEST_F(KillDuringSave, IniIsAlwaysTheOldOrTheNewSettings) {
+  Settings settings;
+  CommandMemory memories[2];
+  memories[1].f = "F01423050";
+  memories[1].d = "D2";
+  std::string contents[2];
+  for (int v = 0; v < 2; ++v) {
+    ASSERT_TRUE(write_settings(settings, memories[v]));
+    contents[v] = read_file("MERIDAN.INI");
+  }
+  const auto save = [&](int v) { write_settings(settings, memories[v]); };
+  const int became_new = kill_saves_at_random("MERIDAN.INI", save, contents, 100);
+  EXPECT_GT(became_new, 0);
+  report(became_new, 100);
+}
+
+}  // namespace
+}  // namespace meridan::hostile

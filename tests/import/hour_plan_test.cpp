@@ -1,0 +1,117 @@
+// The hours a broadcast is on the air in, under each day filter, and one label per frequency.
+#include "import/hour_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "import/short_name.h"
+
+namespace meridan {
+namespace {
+
+using namespace std::chrono;
+
+Broadcast broadcast(const std::string& line) {
+  auto parsed = parse_broadcast_line(line, TextEncoding::windows_1252);
+  EXPECT_TRUE(parsed.broadcast) << line << ": " << parsed.reason;
+  return parsed.broadcast.value_or(Broadcast{});
+}
+
+std::set<int> hours_on(const std::string& line, const DayFilter& filter = {}) {
+  const Broadcast b = broadcast(line);
+  std::set<int> hours;
+  for (int hour = 0; hour < kHoursPerDay; ++hour) {
+    if (on_air_in_hour(b, hour, filter)) hours.insert(hour);
+  }
+  return hours;
+}
+
+DayFilter on_weekday(int weekday) {
+  DayFilter filter;
+  filter.kind = DayFilter::Kind::weekday;
+  filter.weekday = weekday;
+  return filter;
+}
+
+DayFilter on_date(int y, unsigned m, unsigned d) {
+  DayFilter filter;
+  filter.kind = DayFilter::Kind::date;
+  filter.date = year_month_day{year(y), month(m), day(d)};
+  return filter;
+}
+
+std::string line_with(const std::string& time, const std::string& days,
+                      const std::string& dates = ";") {
+  return "5950;" + time + ";" + days + ";CUB;R Havana Cuba;S;CAm;;1;" + dates;
+}
+
+TEST(HourPlan, AnyPartOfTheHourCounts) {
+  EXPECT_EQ(hours_on(line_with("1400-1500", "")), (std::set<int>{14}));
+  EXPECT_EQ(hours_on(line_with("1330-1401", "")), (std::set<int>{13, 14}));
+  EXPECT_EQ(hours_on(line_with("1459-1600", "")), (std::set<int>{14, 15}));
+  EXPECT_EQ(hours_on(line_with("2300-0100", "")), (std::set<int>{23, 0}));
+  EXPECT_EQ(hours_on(line_with("2330-0030", "")), (std::set<int>{23, 0}));
+  EXPECT_EQ(hours_on(line_with("0000-2400", "")).size(), 24u);
+  EXPECT_EQ(hours_on(line_with("0600-0600", "")).size(), 24u);
+}
+
+TEST(HourPlan, WeekdayFilterFollowsTheBroadcastPastMidnight) {
+  const std::string late_monday = line_with("2300-0100", "Mo");
+  EXPECT_EQ(hours_on(late_monday, on_weekday(0)), (std::set<int>{23}));
+  EXPECT_EQ(hours_on(late_monday, on_weekday(1)), (std::set<int>{0}));  // Tuesday after 0000
+  EXPECT_TRUE(hours_on(late_monday, on_weekday(2)).empty());
+  const std::string weekend = line_with("1400-1500", "Sa-Mo");
+  EXPECT_EQ(hours_on(weekend, on_weekday(6)), (std::set<int>{14}));
+  EXPECT_TRUE(hours_on(weekend, on_weekday(3)).empty());
+  EXPECT_EQ(hours_on(line_with("1400-1500", "1245"), on_weekday(3)), (std::set<int>{14}));
+  // Codes that name no weekday are kept on any.
+  for (const char* days : {"irr", "24Dec", "Ram"}) {
+    EXPECT_EQ(hours_on(line_with("1400-1500", days), on_weekday(3)), (std::set<int>{14})) << days;
+  }
+  EXPECT_TRUE(hours_on(line_with("1400-1500", "1.Sa"), on_weekday(3)).empty());
+}
+
+TEST(HourPlan, DateFilterHonoursDatedCodesAndStartStop) {
+  const DayFilter christmas_eve = on_date(2026, 12, 24);  // a Thursday
+  EXPECT_EQ(hours_on(line_with("1400-1500", "Th"), christmas_eve), (std::set<int>{14}));
+  EXPECT_TRUE(hours_on(line_with("1400-1500", "Fr"), christmas_eve).empty());
+  EXPECT_EQ(hours_on(line_with("1400-1500", "24Dec"), christmas_eve), (std::set<int>{14}));
+  EXPECT_TRUE(hours_on(line_with("1400-1500", "25Dec"), christmas_eve).empty());
+  EXPECT_EQ(hours_on(line_with("1400-1500", "4.Th"), christmas_eve), (std::set<int>{14}));
+  EXPECT_TRUE(hours_on(line_with("1400-1500", "1.Th"), christmas_eve).empty());
+  EXPECT_EQ(hours_on(line_with("1400-1500", "irr"), christmas_eve), (std::set<int>{14}));
+  // Wednesday the 23rd's late broadcast is on in the first hour of the 24th.
+  EXPECT_EQ(hours_on(line_with("2330-0030", "We"), christmas_eve), (std::set<int>{0}));
+  EXPECT_EQ(hours_on(line_with("2330-0030", "23Dec"), christmas_eve), (std::set<int>{0}));
+
+  // Start and Stop dates, also over the new year.
+  EXPECT_EQ(hours_on(line_with("1400-1500", "", "2510;2903"), christmas_eve).size(), 1u);
+  EXPECT_TRUE(hours_on(line_with("1400-1500", "", "2903;2510"), christmas_eve).empty());
+  EXPECT_TRUE(hours_on(line_with("1400-1500", "", "2512;"), christmas_eve).empty());
+  EXPECT_EQ(hours_on(line_with("1400-1500", "", "2412;2412"), christmas_eve).size(), 1u);
+  EXPECT_TRUE(hours_on(line_with("1400-1500", "", ";2312"), christmas_eve).empty());
+  // Without a date filter the dates do not matter.
+  EXPECT_EQ(hours_on(line_with("1400-1500", "", "2903;2510")).size(), 1u);
+}
+
+TEST(HourPlan, OneLabelPerFrequencyTheMostRegularThenTheFirst) {
+  const std::vector<Broadcast> broadcasts = {
+      broadcast("6000;1330-1430;;USA;Voice of America;E;Af;;2;;"),
+      broadcast("6000;1400-1500;;CHN;China Radio Int.;C;As;;1;;"),
+      broadcast("6000;1400-1500;;TWN;R Taiwan Int.;C;As;;1;;"),
+      broadcast("6010;1400-1500;;THA;R Thailand;T;As;;;;"),
+      broadcast("6010;1400-1500;;CUB;R Havana Cuba;S;CAm;;;;"),
+      broadcast("6020;1400-1500;;XYZ;;E;Eu;;1;;"),
+  };
+  const auto hours = plan_hours(broadcasts, {}, kDefaultNameWidth);
+  EXPECT_EQ(hours[13].labels, (std::map<double, std::string>{{6000, "VOA"}}));
+  EXPECT_EQ(hours[13].shared, 0);
+  EXPECT_EQ(hours[14].labels,
+            (std::map<double, std::string>{{6000, "CRI"}, {6010, "THALND"}, {6020, "XYZ"}}));
+  EXPECT_EQ(hours[14].shared, 3);
+  EXPECT_EQ(plan_hours(broadcasts, {}, 3)[14].labels.at(6010), "THL");
+}
+
+}  // namespace
+}  // namespace meridan
