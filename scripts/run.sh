@@ -7,7 +7,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
 cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF >/dev/null
-cmake --build "$src/build" -j"$(nproc)" --target meridan meridan-rx >/dev/null
+cmake --build "$src/build" -j"$(nproc)" --target meridan meridan-rx meridan-import >/dev/null
 if [ "${RECEIVER:-0}" = 1 ]; then
   exec "$src/build/meridan"
 fi

@@ -45,7 +45,8 @@ populate() {
   for ((i = 0; i < 3000; i++)); do printf '%d.5 "STATION"\n' $((20000 + i)); done >"$1/cmnband.mrd"
 }
 
-# Runs the script in $1 (as the user $2, if given) and checks the files and the messages.
+# Runs the script in directory $1 (through the command after the case name $2, if one is
+# given) and checks the files and the messages.
 run_and_check() {
   local dir=$1 case=$2
   shift 2
@@ -63,7 +64,7 @@ run_and_check() {
   local left
   left=$(find "$dir" -name '*.tmp*' | wc -l)
   [ "$left" = 0 ] || say_fail "$case" "$left temporary files left"
-  echo "$case: Save DB showed the message, EXIT printed: $(head -c 120 "$work/out/stderr.txt")"
+  echo "$case: error output: $(tr "\n" " " <"$work/out/stderr.txt" | head -c 160)"
 }
 
 if mkdir -p "$work/disk" && mount -t tmpfs -o size=256k tmpfs "$work/disk" 2>/dev/null; then
@@ -83,17 +84,22 @@ else
   echo "skipped: disk full and read-only (cannot mount tmpfs)"
 fi
 
-# Files the user may not write, in a directory the user may: they are not replaced behind
-# the user's back. Root ignores file modes, so this runs as nobody.
-if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
-  user="$work/user"
-  populate "$user"
-  chmod 444 "$user/MERIDAN.INI" "$user/meridan/dband14.mrd"
-  chown -R nobody "$user"
-  run_and_check "$user" "write-protected files" \
-    setpriv --reuid=nobody --regid=nogroup --clear-groups --
+# Files the user may not write, or not even read, in a directory the user may write: they
+# are not replaced behind the user's back. Root ignores file modes, so these run as nobody.
+if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  as_nobody=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
+  for mode in 444 000; do
+    user="$work/user$mode"
+    populate "$user"
+    chmod "$mode" "$user/MERIDAN.INI" "$user/meridan/dband14.mrd"
+    chown -R nobody "$user"
+    run_and_check "$user" "files of mode $mode" "${as_nobody[@]}"
+  done
+  # Unreadable: start-up could neither read nor create MERIDAN.INI, and said so.
+  grep -qF "Could not find or create MERIDAN.INI" "$work/out/stderr.txt" ||
+    say_fail "files of mode 000" "no start-up message"
 else
-  echo "skipped: write-protected files (needs root and setpriv to act as another user)"
+  echo "skipped: protected files (needs root and setpriv to act as another user)"
 fi
 
 exit $fail
