@@ -12,7 +12,7 @@
 #include <cstring>
 #include <utility>
 
-#include "rigctl/listen_spec.h"
+#include "rigctl/listen_address.h"
 #include "rigctl/rigctl_protocol.h"
 
 namespace meridan {
@@ -51,14 +51,15 @@ bool is_garbage(char c) {
 
 }  // namespace
 
-std::unique_ptr<RigctlServer> RigctlServer::open(std::string_view spec, std::string& error) {
-  std::optional<ListenSpec> parsed = parse_listen_spec(spec);
+std::unique_ptr<RigctlServer> RigctlServer::open(std::string_view address_text,
+                                                 std::string& error) {
+  std::optional<ListenAddress> parsed = parse_listen_address(address_text);
   if (!parsed) {
-    error = "Invalid rigctld address \"" + std::string(spec) +
+    error = "Invalid rigctld address \"" + std::string(address_text) +
             "\": expected PORT, ADDR:PORT or [ADDR]:PORT.";
     return nullptr;
   }
-  std::string wanted = listen_spec_text(parsed->host, parsed->port);
+  std::string wanted = listen_address_text(parsed->host, parsed->port);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -93,7 +94,7 @@ std::unique_ptr<RigctlServer> RigctlServer::open(std::string_view spec, std::str
   getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
   auto [host, port] = describe(bound, length);
   return std::unique_ptr<RigctlServer>(
-      new RigctlServer(fd, listen_spec_text(host, port), port, !is_loopback(bound)));
+      new RigctlServer(fd, listen_address_text(host, port), port, !is_loopback(bound)));
 }
 
 RigctlServer::~RigctlServer() {

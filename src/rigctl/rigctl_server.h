@@ -19,9 +19,9 @@ class RigctlServer {
   static constexpr std::size_t kMaxUnsent = 64 * 1024;    // reply bytes a client may owe us
   static constexpr std::size_t kReadPerPass = 16 * 1024;  // per client, so none starves
 
-  // Listens on the address `spec` names (see parse_listen_spec). Nothing, with `error` set
-  // to a one-line explanation, when the text is malformed or the port cannot be opened.
-  static std::unique_ptr<RigctlServer> open(std::string_view spec, std::string& error);
+  // Listens on the address `address_text` names (see parse_listen_address). Nothing, with `error`
+  // set to a one-line explanation, when the text is malformed or the port cannot be opened.
+  static std::unique_ptr<RigctlServer> open(std::string_view address_text, std::string& error);
 
   ~RigctlServer();
   RigctlServer(const RigctlServer&) = delete;

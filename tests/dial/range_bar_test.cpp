@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fakes.h"
 #include "screen/text.h"
+#include "support/fakes.h"
 
 namespace meridan {
 namespace {

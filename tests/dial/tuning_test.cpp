@@ -7,9 +7,9 @@
 
 #include "dial/range_bar.h"
 #include "dial/zoom.h"
-#include "support/fakes.h"
 #include "screen/layout.h"
 #include "screen/text.h"
+#include "support/fakes.h"
 
 namespace meridan {
 namespace {

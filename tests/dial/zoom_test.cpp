@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dial/range_bar.h"
-#include "support/fakes.h"
 #include "screen/text.h"
+#include "support/fakes.h"
 
 namespace meridan {
 namespace {

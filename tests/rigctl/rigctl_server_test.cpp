@@ -208,7 +208,7 @@ TEST_F(ServerTest, WaitFdsBecomeReadableWhenAClientWrites) {
   EXPECT_TRUE(server->write_fds().empty());
 }
 
-TEST(RigctlServerOpen, ListenSpecsAndExposure) {
+TEST(RigctlServerOpen, ListenAddresssAndExposure) {
   std::string error;
   auto loopback = RigctlServer::open("127.0.0.1:0", error);
   ASSERT_NE(loopback, nullptr) << error;

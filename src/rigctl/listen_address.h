@@ -7,16 +7,16 @@
 
 namespace meridan {
 
-struct ListenSpec {
+struct ListenAddress {
   std::string host = "127.0.0.1";  // numeric address or host name, without brackets
   int port = 4532;
 };
 
 // "" is the default; "PORT", "ADDR:PORT" and "[IPv6]:PORT" choose. Nothing on a malformed
 // text or a port outside 0..65535 (0 lets the system pick one).
-std::optional<ListenSpec> parse_listen_spec(std::string_view text);
+std::optional<ListenAddress> parse_listen_address(std::string_view text);
 
 // "ADDR:PORT", with brackets around an IPv6 address.
-std::string listen_spec_text(std::string_view host, int port);
+std::string listen_address_text(std::string_view host, int port);
 
 }  // namespace meridan

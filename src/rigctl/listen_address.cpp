@@ -1,5 +1,5 @@
 // Parsing of the --rigctld address text.
-#include "rigctl/listen_spec.h"
+#include "rigctl/listen_address.h"
 
 #include <charconv>
 
@@ -19,9 +19,9 @@ std::optional<int> parse_port(std::string_view text) {
 
 }  // namespace
 
-std::optional<ListenSpec> parse_listen_spec(std::string_view text) {
-  ListenSpec spec;
-  if (text.empty()) return spec;
+std::optional<ListenAddress> parse_listen_address(std::string_view text) {
+  ListenAddress address_text;
+  if (text.empty()) return address_text;
   std::string_view host;
   std::string_view port_text = text;
   if (text.front() == '[') {
@@ -37,12 +37,12 @@ std::optional<ListenSpec> parse_listen_spec(std::string_view text) {
   }
   std::optional<int> port = parse_port(port_text);
   if (!port) return std::nullopt;
-  if (!host.empty()) spec.host = std::string(host);
-  spec.port = *port;
-  return spec;
+  if (!host.empty()) address_text.host = std::string(host);
+  address_text.port = *port;
+  return address_text;
 }
 
-std::string listen_spec_text(std::string_view host, int port) {
+std::string listen_address_text(std::string_view host, int port) {
   std::string text =
       host.find(':') == std::string_view::npos ? std::string(host) : "[" + std::string(host) + "]";
   return text + ":" + std::to_string(port);

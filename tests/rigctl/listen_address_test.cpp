@@ -1,12 +1,12 @@
 // The --rigctld address text.
-#include "rigctl/listen_spec.h"
+#include "rigctl/listen_address.h"
 
 #include "gtest/gtest.h"
 
 namespace meridan {
 namespace {
 
-TEST(ListenSpec, DefaultPortAndAddress) {
+TEST(ListenAddress, DefaultPortAndAddress) {
   constexpr struct {
     const char* text;
     const char* host;
@@ -17,16 +17,16 @@ TEST(ListenSpec, DefaultPortAndAddress) {
       {"[::1]:4532", "::1", 4532},       {"65535", "127.0.0.1", 65535},
   };
   for (const auto& c : kCases) {
-    auto spec = parse_listen_spec(c.text);
-    ASSERT_TRUE(spec) << c.text;
-    EXPECT_EQ(spec->host, c.host) << c.text;
-    EXPECT_EQ(spec->port, c.port) << c.text;
+    auto address_text = parse_listen_address(c.text);
+    ASSERT_TRUE(address_text) << c.text;
+    EXPECT_EQ(address_text->host, c.host) << c.text;
+    EXPECT_EQ(address_text->port, c.port) << c.text;
   }
   for (const char* bad : {"65536", "port", "4532x", "[::1]4532", "[]:4532", "::1:4532", ":1"}) {
-    EXPECT_FALSE(parse_listen_spec(bad)) << bad;
+    EXPECT_FALSE(parse_listen_address(bad)) << bad;
   }
-  EXPECT_EQ(listen_spec_text("::1", 4532), "[::1]:4532");
-  EXPECT_EQ(listen_spec_text("127.0.0.1", 4532), "127.0.0.1:4532");
+  EXPECT_EQ(listen_address_text("::1", 4532), "[::1]:4532");
+  EXPECT_EQ(listen_address_text("127.0.0.1", 4532), "127.0.0.1:4532");
 }
 
 }  // namespace
