@@ -20,8 +20,8 @@ std::optional<int> parse_port(std::string_view text) {
 }  // namespace
 
 std::optional<ListenAddress> parse_listen_address(std::string_view text) {
-  ListenAddress address_text;
-  if (text.empty()) return address_text;
+  ListenAddress address;
+  if (text.empty()) return address;
   std::string_view host;
   std::string_view port_text = text;
   if (text.front() == '[') {
@@ -37,9 +37,9 @@ std::optional<ListenAddress> parse_listen_address(std::string_view text) {
   }
   std::optional<int> port = parse_port(port_text);
   if (!port) return std::nullopt;
-  if (!host.empty()) address_text.host = std::string(host);
-  address_text.port = *port;
-  return address_text;
+  if (!host.empty()) address.host = std::string(host);
+  address.port = *port;
+  return address;
 }
 
 std::string listen_address_text(std::string_view host, int port) {
