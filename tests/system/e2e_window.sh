@@ -3,82 +3,10 @@
 # on the serial line, the screen, the configuration written at EXIT and at a window close,
 # and the idle processor use.
 set -u
-for tool in Xvfb xdotool socat; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
-done
 bin="$MERIDAN_BIN/meridan"
-[ -x "$bin" ] || { echo "skipped: $bin not built (MERIDAN_SDL=OFF)"; exit 0; }
-
-work=$(mktemp -d)
-run="$work/run"
-mkdir "$run"
-children=()
-cleanup() {
-  for p in "${children[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${children[@]}"; do wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/bytes* "$run"/out* "$run"/err*; do
-    [ -f "$f" ] && { echo "--- $f:"; head -c 2000 "$f"; echo; }
-  done
-  exit 1
-}
-# wait_until SECONDS COMMAND...: polls the command every 0.1 s.
-wait_until() {
-  local limit=$(($1 * 10)); shift
-  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-# A free display of our own.
-display=
-for n in $(seq 101 160); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  children+=("$xvfb")
-  if wait_until 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xvfb" 2>/dev/null; then
-    display=":$n"
-    break
-  fi
-  kill "$xvfb" 2>/dev/null
-done
-[ -n "$display" ] || fail "no Xvfb display could be started"
-export DISPLAY="$display"
-# Leaks inside the system's graphics libraries are not this program's.
-export ASAN_OPTIONS=detect_leaks=0
-
-pid=
-# start_program N: a pty pair with ./COM1 in the run directory, the far end read into
-# $work/bytesN, and the program started there.
-start_program() {
-  rm -f "$run/COM1" "$work/far"
-  socat "pty,raw,echo=0,link=$run/COM1" "pty,raw,echo=0,link=$work/far" 2>"$work/socat.log" &
-  children+=($!)
-  wait_until 10 test -L "$run/COM1" -a -L "$work/far" || fail "socat made no pty pair"
-  cat "$work/far" >"$work/bytes$1" &
-  children+=($!)
-  (cd "$run" && exec "$bin" >"$run/out$1" 2>"$run/err$1") &
-  pid=$!
-  children+=("$pid")
-  wid=$(timeout 20 xdotool search --sync --name '^MERIDAN$' | head -1)
-  [ -n "$wid" ] || fail "no MERIDAN window"
-  timeout 10 xdotool windowfocus --sync "$wid" || fail "window takes no focus"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-  left=$((X + (WIDTH - 640 * scale) / 2))
-  top=$((Y + (HEIGHT - 480 * scale) / 2))
-  bytes="$work/bytes$1"
-}
-# Screen pixel (x, y) as a position on the X screen: the middle of its block.
-root_x() { echo $((left + $1 * scale + scale / 2)); }
-root_y() { echo $((top + $1 * scale + scale / 2)); }
-mark() { seen=$(stat -c %s "$bytes"); }
-new_bytes() { tail -c +$((seen + 1)) "$bytes"; }
-sent_since_mark() { new_bytes | grep -q -- "$1"; }
+. "$(dirname "$0")/lib/window_session.sh"
+need_tools Xvfb xdotool socat
+start_display 101 160
 # click X Y [BUTTON]: moves there, then presses and releases (XTEST, so SDL takes them).
 click() {
   xdotool mousemove --sync "$(root_x "$1")" "$(root_y "$2")" || fail "mousemove"
@@ -90,7 +18,6 @@ expect_after_click() {
   click "$1" "$2"
   wait_until 10 sent_since_mark "$3" || fail "click at ($1, $2) sent no $3 (sent: $(new_bytes))"
 }
-prefix_is() { [ "$(head -c ${#1} "$bytes")" = "$1" ]; }
 stopped() { ! kill -0 "$pid" 2>/dev/null; }
 # finish N: waits for the program to end by itself, and checks its exit status.
 finish() {
@@ -168,10 +95,7 @@ awk -v p="$percent" 'BEGIN { exit !(p < 5) }' || fail "idle program uses $percen
 # A window made larger keeps a whole scale, the frame letterboxed in the middle.
 xdotool windowsize --sync "$wid" 1100 1000 || fail "windowsize"
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-left=$((X + (WIDTH - 640 * scale) / 2))
-top=$((Y + (HEIGHT - 480 * scale) / 2))
+window_geometry
 expect_after_click 73 360 D3                 # mode LSB
 if command -v python3 >/dev/null; then
   python3 - "$wid" <<'PYTHON' || fail "could not send WM_DELETE_WINDOW"

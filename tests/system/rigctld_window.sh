@@ -2,50 +2,10 @@
 # The network port of the real program under Xvfb, with the protocol's own client: what it reads
 # and sets matches the screen and the serial line; faulty clients cost nothing; idle use.
 set -u
-for tool in Xvfb xdotool socat rigctl python3; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
-done
 bin="$MERIDAN_BIN/meridan"
-[ -x "$bin" ] || { echo "skipped: $bin not built (MERIDAN_SDL=OFF)"; exit 0; }
-
-work=$(mktemp -d)
-run="$work/run"
-mkdir "$run"
-children=()
-cleanup() {
-  for p in "${children[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${children[@]}"; do wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/bytes "$run"/out "$run"/err; do
-    [ -f "$f" ] && { echo "--- $f:"; head -c 2000 "$f"; echo; }
-  done
-  exit 1
-}
-wait_until() {
-  local limit=$(($1 * 10)); shift
-  for ((i = 0; i < limit; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-display=
-for n in $(seq 161 220); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  children+=("$xvfb")
-  if wait_until 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xvfb" 2>/dev/null; then
-    display=":$n"
-    break
-  fi
-  kill "$xvfb" 2>/dev/null
-done
-[ -n "$display" ] || fail "no Xvfb display could be started"
-export DISPLAY="$display"
-export ASAN_OPTIONS=detect_leaks=0
+. "$(dirname "$0")/lib/window_session.sh"
+need_tools Xvfb xdotool socat rigctl python3
+start_display 161 220
 
 # A port nobody listens on.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -55,28 +15,7 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); p
 [ $? -eq 1 ] || fail "a malformed address did not end the program with status 1"
 grep -q 'Invalid rigctld address "0.0.0.0:bad"' "$run/out" || fail "no message for a bad address"
 
-socat "pty,raw,echo=0,link=$run/COM1" "pty,raw,echo=0,link=$work/far" 2>"$work/socat.log" &
-children+=($!)
-wait_until 10 test -L "$run/COM1" -a -L "$work/far" || fail "socat made no pty pair"
-cat "$work/far" >"$work/bytes" &
-children+=($!)
-bytes="$work/bytes"
-(cd "$run" && exec "$bin" --rigctld "$port" >"$run/out" 2>"$run/err") &
-pid=$!
-children+=("$pid")
-wid=$(timeout 20 xdotool search --sync --name '^MERIDAN$' | head -1)
-[ -n "$wid" ] || fail "no MERIDAN window"
-timeout 10 xdotool windowfocus --sync "$wid" || fail "window takes no focus"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-left=$((X + (WIDTH - 640 * scale) / 2))
-top=$((Y + (HEIGHT - 480 * scale) / 2))
-root_x() { echo $((left + $1 * scale + scale / 2)); }
-root_y() { echo $((top + $1 * scale + scale / 2)); }
-mark() { seen=$(stat -c %s "$bytes"); }
-new_bytes() { tail -c +$((seen + 1)) "$bytes"; }
-sent_since_mark() { new_bytes | grep -q -- "$1"; }
-prefix_is() { [ "$(head -c ${#1} "$bytes")" = "$1" ]; }
+start_program "" --rigctld "$port"
 rig() { timeout 10 rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>&1; }
 # Rests the pointer where no compared part of the screen is.
 park() { xdotool mousemove --sync "$(root_x 630)" "$(root_y 470)" || fail "mousemove"; }
