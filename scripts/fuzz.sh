@@ -4,7 +4,7 @@
 # Environment: MERIDAN_FUZZ_BUILD = build directory (default build-fuzz in the source tree),
 # CXX = a clang++ (default clang++). The seed corpus in tests/fuzz/corpus/<target>/ is only
 # read; new inputs and any crash, leak or time-out artifact go to the build directory's
-# fuzz-run/<target>/. Exit status 0 when no target found anything.
+# fuzz-run/<target>/, with the target's log in log.txt there. Exit status 0 when no target found anything.
 set -u
 seconds=${1:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,14 +37,20 @@ max_len() {
 
 run="$build/fuzz-run"
 rm -rf "$run"
+# The targets that write files work in a private directory under TMPDIR; on a RAM file
+# system the fsync of every rewrite costs nothing, which keeps the executions up.
+scratch_base=$build
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_base=/dev/shm
+scratch=$(mktemp -d "$scratch_base/meridan-fuzz-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 pids=()
 for target in "${targets[@]}"; do
   dir="$run/$target"
-  mkdir -p "$dir/corpus" "$dir/tmp"
+  mkdir -p "$dir/corpus" "$scratch/$target"
   [ -d "$src/tests/fuzz/corpus/$target" ] && cp -a "$src/tests/fuzz/corpus/$target/." "$dir/corpus/"
   (
     cd "$dir" &&
-      TMPDIR="$dir/tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      TMPDIR="$scratch/$target" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/" \
         "$dir/corpus" >"$dir/log.txt" 2>&1

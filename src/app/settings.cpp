@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -126,7 +127,9 @@ void read_settings(Settings& settings, CommandMemory& memory, const SettingsHook
   settings = Settings{};
   memory = CommandMemory{};
   const std::string name(kSettingsFile);
-  std::ifstream in(name, std::ios::binary);
+  // A directory of that name opens for reading here but holds no lines: it is no file.
+  std::ifstream in;
+  if (!std::filesystem::is_directory(name)) in.open(name, std::ios::binary);
   if (!in.is_open() && create_settings_file(settings, memory, err)) in.open(name, std::ios::binary);
   if (in.is_open()) read_lines(in, settings, memory, hooks);
   derive_values(settings);

@@ -76,12 +76,11 @@ int main(int argc, char** argv) {
 
   meridan::App app(platform, std::cout, std::cerr);
   meridan::AppRigControl rig(app);
+  // The application shows each frame itself, at the end of start-up and of every pass.
   if (!app.start()) return app.exit_status();
-  window.present(app.surface());
   const std::vector<int> no_fds;
   while (!app.ended()) {
     if (!app.pass()) break;
-    window.present(app.surface());
     // Served after the pass, so a frequency set here is pending when the wait looks.
     if (rigctld) rigctld->serve(rig);
     events.wait_between_passes(app.wants_pass(), rigctld ? rigctld->wait_fds() : no_fds,

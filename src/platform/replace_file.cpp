@@ -71,6 +71,9 @@ bool write_all(int fd, std::string_view contents) {
 
 bool replace_file_contents(const std::string& name, std::string_view contents) {
   const std::string path = replacement_target(name);
+  // The file is replaced, not written into, so its own permissions would not stop the
+  // rewrite: one the user may not write is left alone, as opening it for writing would.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
   std::string temp_path;
   const int fd = open_temporary(path, temp_path);
   if (fd < 0) return false;
