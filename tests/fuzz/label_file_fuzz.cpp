@@ -48,20 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Save DB, then read the file back: no malformed line, and every label returns at the
   // frequency its "%f" text gives, with its name or the start of it (a line must fit in one
-  // read). Labels whose texts are equal share one line, the later name winning.
+  // read). Labels whose texts read back as one frequency become one, the later name winning.
   meridan::Surface surface;
   if (!meridan::save_label_file(database, surface)) std::abort();
   meridan::LabelList reread;
   meridan::load_label_file(reread, "dband0.mrd", meridan::LoadMode::replace);
   check_order(reread);
   if (!reread.empty() && reread.label_error_count != 0) std::abort();
-  std::map<std::string, std::string> expected;
+  std::map<double, std::string> expected;  // by the frequency read back (-0 is 0)
   for (const auto& [khz, name] : database.list) {
     const std::string text = meridan::khz_text(khz);
-    if (!name.empty() && text.size() <= 60) expected[text] = name;
+    if (!name.empty() && text.size() <= 60) expected[std::strtod(text.c_str(), nullptr)] = name;
   }
-  for (const auto& [text, name] : expected) {
-    const auto found = reread.find(std::strtod(text.c_str(), nullptr));
+  for (const auto& [khz, name] : expected) {
+    const auto found = reread.find(khz);
     if (found == reread.end() || found->second.empty() || !name.starts_with(found->second)) {
       std::abort();
     }
