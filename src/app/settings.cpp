@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 
 namespace meridan {
@@ -127,10 +127,13 @@ void read_settings(Settings& settings, CommandMemory& memory, const SettingsHook
   settings = Settings{};
   memory = CommandMemory{};
   const std::string name(kSettingsFile);
-  // A directory of that name opens for reading here but holds no lines: it is no file.
+  // A directory, FIFO or device of that name is no settings file: it is not read (a FIFO
+  // would hold the program for ever) but replaced at EXIT.
   std::ifstream in;
-  if (!std::filesystem::is_directory(name)) in.open(name, std::ios::binary);
-  if (!in.is_open() && create_settings_file(settings, memory, err)) in.open(name, std::ios::binary);
+  if (is_regular_file(name)) in.open(name, std::ios::binary);
+  if (!in.is_open() && create_settings_file(settings, memory, err) && is_regular_file(name)) {
+    in.open(name, std::ios::binary);
+  }
   if (in.is_open()) read_lines(in, settings, memory, hooks);
   derive_values(settings);
 }
@@ -140,7 +143,7 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   const std::string name(kSettingsFile);
   // Created without truncating: a file that exists but cannot be read is replaced whole by
   // write_settings below, never left empty halfway.
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     err << "Could not find or create MERIDAN.INI\n"
         << "Program using internal default settings.";
@@ -148,7 +151,8 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   }
   ::close(fd);
   write_settings(settings, memory);
-  std::ifstream check(name, std::ios::binary);
+  std::ifstream check;
+  if (is_regular_file(name)) check.open(name, std::ios::binary);
   if (!check.is_open()) {
     err << "Could not create or open MERIDAN.INI\n";
     return false;

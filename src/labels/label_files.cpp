@@ -1,8 +1,6 @@
 // Names, reading and writing of the label database files.
 #include "labels/label_files.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <optional>
 
 #include "labels/label_line.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "screen/layout.h"
 
@@ -18,21 +17,6 @@ namespace meridan {
 namespace {
 
 constexpr int kSaveErrorColour = 4;  // red
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens a file for reading, or nothing when it cannot be read as a file: a directory opens
-// on this platform but is no database file.
-File open_for_reading(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
-  struct stat status {};
-  if (::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode)) return nullptr;
-  return file;
-}
 
 // A line is read back with at most kLabelLineLength characters, its LF counted and its CR
 // dropped; a longer one would return as a cut name and a malformed piece that hides the marks.
@@ -74,7 +58,7 @@ void select_database(LabelDatabase& database, std::string_view datapath, int k) 
 }
 
 void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
-  const File file = open_for_reading(path);
+  const File file = open_regular_file(path);
   if (!file) return;
   list.label_error_count = 0;
   if (mode == LoadMode::replace) list.clear();

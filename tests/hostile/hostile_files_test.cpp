@@ -1,5 +1,7 @@
 // The whole program against hostile MERIDAN.INI and label files: binary, NUL bytes, 1 MB
 // lines, 10 000-character names, CR-only line ends, directories in place of files.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -110,6 +112,22 @@ TEST_F(HostileFiles, IniThatIsADirectoryGivesTheMessagesAndBuiltInSettings) {
   EXPECT_NE(session.err().find("MERIDAN.INI could not be written"), std::string::npos);
   EXPECT_TRUE(fs::is_directory("MERIDAN.INI"));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1);  // no temporary file left
+}
+
+// A FIFO in place of MERIDAN.INI and of the common file: with no writer, opening either for
+// reading would wait for ever. Both count as files that cannot be opened.
+TEST_F(HostileFiles, FifosInPlaceOfTheFilesDoNotHoldTheProgram) {
+  ASSERT_EQ(::mkfifo("MERIDAN.INI", 0644), 0);
+  ASSERT_EQ(::mkfifo("cmnband.mrd", 0644), 0);
+  Session session;
+  ASSERT_TRUE(session.app().start());
+  EXPECT_EQ(session.err(),
+            "Could not find or create MERIDAN.INI\nProgram using internal default settings.");
+  ASSERT_TRUE(session.app().pass());
+  EXPECT_FALSE(session.click(kExit));
+  // EXIT replaced the FIFO with the settings file.
+  EXPECT_TRUE(fs::is_regular_file("MERIDAN.INI"));
+  EXPECT_TRUE(fs::is_fifo("cmnband.mrd"));
 }
 
 struct LabelCase {
