@@ -43,9 +43,14 @@ std::optional<ListenAddress> parse_listen_address(std::string_view text) {
 }
 
 std::string listen_address_text(std::string_view host, int port) {
-  std::string text =
-      host.find(':') == std::string_view::npos ? std::string(host) : "[" + std::string(host) + "]";
-  return text + ":" + std::to_string(port);
+  const bool bracketed = host.find(':') != std::string_view::npos;  // an IPv6 address
+  std::string text;
+  if (bracketed) text += '[';
+  text.append(host);
+  if (bracketed) text += ']';
+  text += ':';
+  text += std::to_string(port);
+  return text;
 }
 
 }  // namespace meridan
