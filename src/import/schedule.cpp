@@ -95,7 +95,10 @@ bool has_letter_or_digit(std::string_view text) {
 }
 
 std::string quoted(std::string_view text, TextEncoding encoding) {
-  return "\"" + fold_to_ascii(text, encoding) + "\"";
+  std::string out(1, '"');
+  out += fold_to_ascii(text, encoding);
+  out += '"';
+  return out;
 }
 
 }  // namespace
