@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "platform/headless.h"
 #include "screen/png.h"
+#include "support/scratch_directory.h"
 
 namespace meridan {
 namespace {
@@ -39,23 +40,9 @@ bool read_rgb(const std::string& path, Rgb& image) {
   return true;
 }
 
-class InTempDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("meridan-first-screen-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path old_, dir_;
-};
+using FirstScreen = testing::ScratchDirectory;
 
-TEST_F(InTempDir, FirstScreenMatchesReference) {
+TEST_F(FirstScreen, MatchesTheReference) {
   Rgb reference;
   const std::string reference_path =
       std::string(MERIDAN_TEST_DATA) + "/../reference/first-screen.png";
@@ -93,7 +80,7 @@ TEST_F(InTempDir, FirstScreenMatchesReference) {
     }
   }
   if (mismatches > 0 || arrow_mismatches > 12) {
-    const std::string actual = old_.string() + "/first-screen-ACTUAL.png";
+    const std::string actual = home_.string() + "/first-screen-ACTUAL.png";
     write_png(app.surface(), actual);
     ADD_FAILURE() << mismatches << " pixels differ, " << arrow_mismatches
                   << " at the arrow buttons; wrote " << actual << ";" << first.str();

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/scratch_directory.h"
+
 namespace meridan {
 namespace {
 
@@ -23,24 +25,15 @@ const std::string kBuiltInFile =
     "port=COM1\nbaud=1200\ndatapath=c:\\meridan\ntimeshift=0\n"
     "A0\nB0\nC001\nD4\nE1\nF00113000\nG0\nI0\n";
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testing::ScratchDirectory {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "meridan-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
+    ScratchDirectory::SetUp();
     hooks_.attenuator_line = [this](const std::string& line) { calls_.push_back("A:" + line); };
     hooks_.bandwidth_line = [this](const std::string& line) { calls_.push_back("B:" + line); };
     hooks_.mode_line = [this](const std::string& line) { calls_.push_back("D:" + line); };
     hooks_.agc_line = [this](const std::string& line) { calls_.push_back("G:" + line); };
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
-
   static void write_file(const std::string& text, const std::string& name = "MERIDAN.INI") {
     std::ofstream(name, std::ios::binary) << text;
   }
@@ -56,8 +49,6 @@ class SettingsTest : public ::testing::Test {
     read_settings(settings_, memory_, hooks_, err_);
   }
 
-  fs::path directory_;
-  fs::path previous_;
   Settings settings_;
   CommandMemory memory_;
   SettingsHooks hooks_;

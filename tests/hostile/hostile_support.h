@@ -15,38 +15,13 @@
 #include "app/app.h"
 #include "platform/headless.h"
 #include "screen/layout.h"
+#include "support/scratch_directory.h"
 
 namespace meridan::hostile {
 
-inline void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every test runs in a fresh empty current directory, where the program finds its files.
-class ScratchDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    home_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "hostile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    std::filesystem::current_path(scratch_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch_, ignored);
-  }
-
-  std::filesystem::path home_;
-  std::filesystem::path scratch_;
-};
+using testing::read_file;
+using testing::ScratchDirectory;
+using testing::write_file;
 
 // Screen positions of the controls the tests press.
 struct At {

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/scratch_directory.h"
+
 namespace meridan {
 namespace {
 
@@ -35,29 +37,14 @@ std::map<std::string, std::string> snapshot(const fs::path& directory) {
   return files;
 }
 
-class ImportRun : public ::testing::Test {
+class ImportRun : public testing::ScratchDirectory {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "import-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    fs::current_path(scratch_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    std::error_code ignored;
-    fs::remove_all(scratch_, ignored);
-  }
-
   int run(std::vector<std::string> arguments) {
     out_.str("");
     err_.str("");
     return import_main(arguments, out_, err_);
   }
 
-  fs::path home_;
-  fs::path scratch_;
   std::ostringstream out_;
   std::ostringstream err_;
 };

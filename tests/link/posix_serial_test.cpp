@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "support/scratch_directory.h"
+
 extern char** environ;
 
 namespace meridan {
@@ -56,29 +58,24 @@ long tty_speed(const std::string& path) {
   return got == 0 ? static_cast<long>(tio.c_ospeed) : -1;
 }
 
-class PosixSerialTest : public ::testing::Test {
+class PosixSerialTest : public testing::ScratchDirectory {
  protected:
   void SetUp() override {
     if (!on_path("socat")) GTEST_SKIP() << "socat is not installed";
-    std::string pattern = (fs::temp_directory_path() / "meridan-serial-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
+    ScratchDirectory::SetUp();
     start_socat();
   }
 
   void TearDown() override {
     close_peer();
     stop_socat();
-    if (!previous_.empty()) fs::current_path(previous_);
-    if (!directory_.empty()) fs::remove_all(directory_);
+    if (!scratch_.empty()) ScratchDirectory::TearDown();
   }
 
   // Two linked ptys: COM1 for the device under test, peer for the receiver's side.
   void start_socat() {
-    const std::string com = "pty,rawer,echo=0,link=" + (directory_ / "COM1").string();
-    const std::string peer = "pty,rawer,echo=0,link=" + (directory_ / "peer").string();
+    const std::string com = "pty,rawer,echo=0,link=" + (scratch_ / "COM1").string();
+    const std::string peer = "pty,rawer,echo=0,link=" + (scratch_ / "peer").string();
     std::array<char*, 5> argv = {const_cast<char*>("socat"), const_cast<char*>("-d"),
                                  const_cast<char*>(com.c_str()), const_cast<char*>(peer.c_str()),
                                  nullptr};
@@ -90,11 +87,11 @@ class PosixSerialTest : public ::testing::Test {
     posix_spawn_file_actions_destroy(&quiet);
     ASSERT_EQ(spawned, 0);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!(fs::exists(directory_ / "COM1") && fs::exists(directory_ / "peer"))) {
+    while (!(fs::exists(scratch_ / "COM1") && fs::exists(scratch_ / "peer"))) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "socat made no ptys";
       std::this_thread::sleep_for(10ms);
     }
-    peer_ = ::open((directory_ / "peer").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    peer_ = ::open((scratch_ / "peer").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(peer_, 0);
   }
 
@@ -124,7 +121,7 @@ class PosixSerialTest : public ::testing::Test {
     return bytes;
   }
 
-  fs::path directory_;
+  fs::path scratch_;
   fs::path previous_;
   pid_t socat_ = 0;
   int peer_ = -1;
@@ -151,8 +148,7 @@ TEST_F(PosixSerialTest, WritesReachTheOtherEndAtTheAskedSpeed) {
       EXPECT_EQ(tty_speed("COM1"), speed);
       // stty knows only the B constants; it must agree on those.
       if (speed != 1001) {
-        EXPECT_EQ(run("stty -F " + (directory_ / "COM1").string() + " speed"),
-                  std::to_string(speed));
+        EXPECT_EQ(run("stty -F " + (scratch_ / "COM1").string() + " speed"), std::to_string(speed));
       }
     }
   }
@@ -167,7 +163,7 @@ TEST_F(PosixSerialTest, SecondOpenerFindsThePortBusy) {
 
 TEST_F(PosixSerialTest, MissingDeviceOrPlainFileIsRefused) {
   PosixSerialDevice device(clock_);
-  fs::create_symlink(directory_ / "nothing-here", directory_ / "COM2");
+  fs::create_symlink(scratch_ / "nothing-here", scratch_ / "COM2");
   const SerialOpenResult result = device.open(2, 1200);
   EXPECT_EQ(result.status, SerialOpenStatus::not_found);
   EXPECT_EQ(result.device, "./COM2");
