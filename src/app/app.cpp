@@ -213,10 +213,7 @@ void App::State::left_press_block(int press_x, int press_y) {
     exit_program();
     return;
   }
-  if (range >= 1) {
-    chart.view.zoomed = false;
-    draw_range_bar(chart, surface, range);
-  }
+  if (range >= 1) draw_range_bar(chart, surface, range);  // which also ends the zoom
 
   const int mode_button = button_group_hit(modes, press_x, press_y, initial_pass, surface, pointer);
   if (mode_button >= 1) link.send_command(button_command(modes, mode_button));
