@@ -2,7 +2,6 @@
 #include "app/app.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -312,9 +311,7 @@ void App::exit_program() {
 }
 
 double App::tuned_khz() const {
-  const std::string& f = state_->link.memory().f;
-  if (f.size() < 2) return 0.0;
-  return static_cast<double>(std::strtoll(f.c_str() + 1, nullptr, 10)) / 100.0;
+  return command_khz(state_->link.memory().f).value_or(0.0);
 }
 
 int App::selected_mode() const {

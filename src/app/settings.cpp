@@ -14,6 +14,7 @@
 
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
+#include "platform/text_number.h"
 
 namespace meridan {
 
@@ -103,23 +104,7 @@ std::string file_text(const Settings& settings, const CommandMemory& memory) {
 }  // namespace
 
 long parse_integer(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    negative = text[at] == '-';
-    ++at;
-  }
-  long value = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    const int digit = text[at] - '0';
-    if (value > (LONG_MAX - digit) / 10) {
-      value = LONG_MAX;
-    } else {
-      value = value * 10 + digit;
-    }
-  }
-  return negative ? -value : value;
+  return static_cast<long>(leading_integer(text));
 }
 
 void read_settings(Settings& settings, CommandMemory& memory, const SettingsHooks& hooks,

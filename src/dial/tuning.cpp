@@ -60,15 +60,16 @@ bool parse_khz(std::string_view text, double& khz) {
   return true;
 }
 
-// The whole number after the command's letter, as "%ld" would read it.
-bool command_units(std::string_view command, long& units) {
-  if (command.empty()) return false;
-  command.remove_prefix(1);
-  const auto result = std::from_chars(command.data(), command.data() + command.size(), units);
-  return result.ec == std::errc();
-}
-
 }  // namespace
+
+std::optional<double> command_khz(std::string_view command) {
+  if (command.empty()) return std::nullopt;
+  command.remove_prefix(1);
+  long units = 0;
+  const auto result = std::from_chars(command.data(), command.data() + command.size(), units);
+  if (result.ec != std::errc()) return std::nullopt;
+  return static_cast<double>(units) / 100.0;
+}
 
 std::string frequency_command(double khz) {
   return command_for(to_units(khz));
@@ -144,10 +145,9 @@ void dial_tuning_step(Chart& chart, TuningState& tuning, Link& link, Surface& su
     // Copied: sending rewrites the slot it is read from.
     const std::string command = link.memory().f;
     link.send_command(command);
-    long units = 0;
-    if (command_units(command, units)) {
-      tuning.dial_khz = static_cast<double>(units) / 100.0;
-      tuning.current_khz = tuning.dial_khz;
+    if (const auto khz = command_khz(command)) {
+      tuning.dial_khz = *khz;
+      tuning.current_khz = *khz;
     }
     tuning.pending = false;
   } else {

@@ -2,6 +2,7 @@
 // commands, and the two tuning steps of every pass.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ constexpr double kTypedMaxKhz = 33999.0;
 
 // "F%08ld" with the frequency in units of 10 Hz, rounded to the nearest.
 std::string frequency_command(double khz);
+
+// The frequency in kHz a frequency command carries (the whole number after its letter, in
+// units of 10 Hz), or nothing when it holds no number.
+std::optional<double> command_khz(std::string_view command);
 
 // Moves the fine-tune cursor line to column x; with Full::yes first draws both boxes, the
 // caption and the offset box showing 0.00.

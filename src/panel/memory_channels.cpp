@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/text_number.h"
 #include "screen/layout.h"
 #include "screen/text.h"
 
@@ -136,20 +137,7 @@ void channel_press_action(const ChannelPanel& panel, int n, Link& link, Surface&
 }
 
 int reply_integer(std::string_view reply) {
-  std::size_t i = 0;
-  // Leading white space is skipped, as a C number reader would.
-  while (i < reply.size() && (reply[i] == ' ' || reply[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < reply.size() && (reply[i] == '+' || reply[i] == '-')) {
-    negative = reply[i] == '-';
-    ++i;
-  }
-  long long value = 0;
-  for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
-    value = value * 10 + (reply[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
+  const long long value = leading_integer(reply);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);

@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/fd_write.h"
+
 namespace meridan {
 
 namespace {
@@ -174,7 +176,7 @@ SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
     if (open_device().status != SerialOpenStatus::ok) return SerialWriteStatus::lost;
     reopened = true;
   }
-  if (!write_all(bytes)) {
+  if (!write_and_drain(bytes)) {
     drop_device();
     failed_ = true;
     last_attempt_ = now_();
@@ -187,15 +189,8 @@ SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
   return SerialWriteStatus::sent;
 }
 
-bool PosixSerialDevice::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+bool PosixSerialDevice::write_and_drain(std::string_view bytes) {
+  if (!write_all(fd_, bytes)) return false;
   // Wait until the bytes have left (tcdrain), so the caller never gets ahead of the line.
   while (::ioctl(fd_, TCSBRK, 1) != 0) {
     if (errno != EINTR) return false;

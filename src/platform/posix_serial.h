@@ -31,7 +31,7 @@ class PosixSerialDevice : public SerialDevice {
 
  private:
   SerialOpenResult open_device();
-  bool write_all(std::string_view bytes);
+  bool write_and_drain(std::string_view bytes);
   void drop_device();
 
   TimeSource now_;

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/fd_write.h"
+
 namespace meridan {
 
 namespace {
@@ -53,18 +55,6 @@ std::string replacement_target(std::string path) {
     path = link.front() == '/' ? link : directory_of(path) + "/" + link;
   }
   return path;
-}
-
-bool write_all(int fd, std::string_view contents) {
-  while (!contents.empty()) {
-    const ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
