@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/program_info.h"
 #include "desktop/cursor_image.h"
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
@@ -15,6 +16,7 @@
 #include "desktop/sdl_keyboard.h"
 #include "desktop/sdl_pointer.h"
 #include "desktop/sdl_window.h"
+#include "desktop/usage_text.h"
 #include "platform/posix_serial.h"
 #include "rigctl/rigctl_server.h"
 
@@ -49,6 +51,8 @@ Options parse_options(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (meridan::answered_info_option(argc, argv, "meridan", meridan::kUsageText, std::cout))
+    return 0;
   Options options = parse_options(argc, argv);
   if (options.bad) return 1;
   // The port is opened before anything else, so a port in use ends the program before the

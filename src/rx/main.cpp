@@ -8,21 +8,27 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
+#include "app/program_info.h"
 #include "rx/command_decoder.h"
 #include "rx/pty_link.h"
 
 namespace {
 
+constexpr std::string_view kUsage =
+    "usage: meridan-rx [LINK]\n"
+    "Makes LINK (default COM1) a serial port whose receiver prints every command.\n";
+
 int usage() {
-  std::cerr << "usage: meridan-rx [LINK]\n"
-               "Makes LINK (default COM1) a serial port whose receiver prints every command.\n";
+  std::cerr << kUsage;
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (meridan::answered_info_option(argc, argv, "meridan-rx", kUsage, std::cout)) return 0;
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return usage();
   const std::string link_name = argc == 2 ? argv[1] : "COM1";
 
