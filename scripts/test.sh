@@ -27,8 +27,11 @@ stage() {
   fi
 }
 nothing() { :; }
-# The tests that passed are one line each in ctest's log; everything else is a failure's.
-without_passed_tests() { grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' || true; }
+# ctest's log without the start and the pass of each test that passed: what is left is the
+# failures' output and the summary.
+without_passed_tests() {
+  grep -Ev '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$)' || true
+}
 tests_passed() { sed -n 's/^.*tests passed, .* out of \([0-9]*\)$/, \1 tests passed/p'; }
 # fuzz.sh's table: a row per target with its number of executions.
 executions() {
