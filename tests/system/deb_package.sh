@@ -12,10 +12,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A Release build of the programs alone, without the tests and the sanitizers; its output is
-# shown only when it fails.
+# A Release build of the programs alone, as a user builds it (no tests, sanitizers or -Werror);
+# its output is shown only when it fails.
 if ! { cmake -S "$MERIDAN_SRC" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF \
-  -DMERIDAN_SANITIZE=OFF -DMERIDAN_WERROR=ON &&
+  -DMERIDAN_SANITIZE=OFF -DMERIDAN_WERROR=OFF &&
   cmake --build "$build" -j2 && rm -f "$build"/meridan_*.deb &&
   (cd "$build" && cpack -G DEB); } >"$work/build.log" 2>&1; then
   cat "$work/build.log"
