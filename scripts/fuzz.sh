@@ -66,8 +66,8 @@ for i in "${!targets[@]}"; do
   code=$?
   dir="$run/$target"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log.txt" | tail -1)
-  found=$(find "$dir" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' \
-    -o -maxdepth 1 -name 'timeout-*' -o -maxdepth 1 -name 'oom-*' | wc -l)
+  found=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+    -o -name 'oom-*' \) | wc -l)
   result="ok"
   if [ "$code" != 0 ] || [ "$found" != 0 ]; then
     result="FOUND $found artifact(s), see $dir/log.txt"

@@ -1,22 +1,54 @@
 #!/usr/bin/env bash
 # Builds MERIDAN and runs it. With no receiver attached it runs beside the receiver monitor
 # meridan-rx in ./run/, so you see what MERIDAN sends; with RECEIVER=1 it runs in the current
-# directory on the real port named in MERIDAN.INI.
+# directory on the real port named in MERIDAN.INI. Each step says what it does; the compiler's
+# output is shown only when the build fails.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
-cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF >/dev/null
-cmake --build "$src/build" -j"$(nproc)" --target meridan meridan-rx meridan-import >/dev/null
+build="$src/build"
+log="$build/run-build.log"
+mkdir -p "$build"
+echo "building MERIDAN in $build (output in $log) ..."
+if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF &&
+  cmake --build "$build" -j"$(nproc)" --target meridan meridan-rx meridan-import; } >"$log" 2>&1; then
+  cat "$log"
+  echo "the build failed; the compiler's output is above"
+  exit 1
+fi
+
+# The data directory of MERIDAN.INI's datapath (the built-in c:\meridan is ./meridan), made
+# when missing so that the first Save DB has somewhere to write.
+prepare_data_directory() {
+  local datapath='c:\meridan'
+  if [ -f MERIDAN.INI ]; then
+    datapath=$(sed -n 's/^datapath=//p' MERIDAN.INI | head -1 | tr -d '\r')
+  fi
+  if [[ $datapath =~ ^[A-Za-z]: ]]; then
+    datapath=${datapath:2}
+    datapath=${datapath#\\}
+  fi
+  datapath=${datapath//\\//}
+  [ -n "$datapath" ] || return 0
+  [ -d "$datapath" ] || mkdir "$datapath" || return 1
+  echo "the label databases are in $(cd "$datapath" && pwd)"
+}
+
 if [ "${RECEIVER:-0}" = 1 ]; then
-  exec "$src/build/meridan"
+  prepare_data_directory || true
+  echo "starting MERIDAN in $PWD on the port named in MERIDAN.INI ..."
+  exec "$build/meridan"
 fi
 mkdir -p "$src/run"
 cd "$src/run"
-"$src/build/meridan-rx" COM1 &
+prepare_data_directory || true
+echo "starting the receiver monitor meridan-rx on $PWD/COM1 ..."
+"$build/meridan-rx" COM1 &
 rx=$!
 trap 'kill "$rx" 2>/dev/null; wait "$rx" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e COM1 ] && break; sleep 0.1; done
+echo "starting MERIDAN in $PWD (leave it with EXIT or by closing the window) ..."
 status=0
-"$src/build/meridan" || status=$?
+"$build/meridan" || status=$?
 exit "$status"

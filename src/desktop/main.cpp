@@ -1,4 +1,6 @@
 // meridan: the program on the desktop, with an SDL2 window and the real serial port.
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -7,14 +9,18 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/program_info.h"
+#include "app/startup_errors.h"
 #include "desktop/cursor_image.h"
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
 #include "desktop/rig_adapter.h"
+#include "desktop/sdl_error_box.h"
 #include "desktop/sdl_events.h"
 #include "desktop/sdl_keyboard.h"
 #include "desktop/sdl_pointer.h"
 #include "desktop/sdl_window.h"
+#include "desktop/usage_text.h"
 #include "platform/posix_serial.h"
 #include "rigctl/rigctl_server.h"
 
@@ -49,6 +55,12 @@ Options parse_options(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (meridan::answered_info_option(argc, argv, "meridan", meridan::kUsageText, std::cout))
+    return 0;
+  // What start-up prints when it ends the program is also shown on the desktop when nobody
+  // reads the terminal.
+  meridan::SdlErrorBox error_box;
+  meridan::StartupErrors startup_errors(std::cout, isatty(STDOUT_FILENO) == 1, error_box);
   Options options = parse_options(argc, argv);
   if (options.bad) return 1;
   // The port is opened before anything else, so a port in use ends the program before the
@@ -78,6 +90,7 @@ int main(int argc, char** argv) {
   meridan::AppRigControl rig(app);
   // The application shows each frame itself, at the end of start-up and of every pass.
   if (!app.start()) return app.exit_status();
+  startup_errors.started();
   const std::vector<int> no_fds;
   while (!app.ended()) {
     if (!app.pass()) break;

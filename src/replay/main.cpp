@@ -4,8 +4,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
+#include "app/program_info.h"
 #include "app/replay_script.h"
 #include "platform/headless.h"
 #include "screen/png.h"
@@ -15,8 +17,12 @@ namespace {
 using meridan::ScriptCommand;
 using meridan::ScriptOp;
 
+constexpr std::string_view kUsage =
+    "usage: meridan-replay [--serial FILE] [--no-pointer] SCRIPT\n"
+    "Runs MERIDAN without a window, driven by the events and checks of SCRIPT.\n";
+
 int usage() {
-  std::cerr << "usage: meridan-replay [--serial FILE] [--no-pointer] SCRIPT\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -170,6 +176,7 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (meridan::answered_info_option(argc, argv, "meridan-replay", kUsage, std::cout)) return 0;
   const char* serial_file = nullptr;
   bool pointer = true;
   const char* script_path = nullptr;

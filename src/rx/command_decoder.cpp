@@ -49,60 +49,76 @@ std::string stray_byte(char byte) {
   return text;
 }
 
-// Records the new value and says whether it differs from the old one.
+// Records the new value and says whether it is the one the receiver had already.
 template <typename T>
-std::string update(T& slot, T value) {
+bool update(T& slot, T value) {
   const bool same = slot == value;
   slot = value;
-  return same ? " (unchanged)" : "";
+  return same;
 }
 
 }  // namespace
 
-std::string CommandDecoder::apply(const std::string& command) {
+DecodedCommand CommandDecoder::apply(const std::string& command) {
   const long value = std::stol(command.substr(1));
-  const std::string head = command + " \u2192 ";
+  const auto setting = static_cast<int>(value);
+  DecodedCommand decoded{command, command + " \u2192 ", false};
+  std::string& text = decoded.text;
   switch (command[0]) {
     case 'A':
-      return head + "attenuator " + name_of(kOffOn, value) +
-             update(state_.attenuator, static_cast<int>(value));
+      text += "attenuator " + name_of(kOffOn, value);
+      decoded.unchanged = update(state_.attenuator, setting);
+      break;
     case 'B':
-      return head + "bandwidth " + name_of(kBandwidths, value) +
-             update(state_.bandwidth, static_cast<int>(value));
+      text += "bandwidth " + name_of(kBandwidths, value);
+      decoded.unchanged = update(state_.bandwidth, setting);
+      break;
     case 'C':
-      return head + "channel " + std::to_string(value) + " selected" +
-             update(state_.channel, static_cast<int>(value));
+      text += "channel " + std::to_string(value) + " selected";
+      decoded.unchanged = update(state_.channel, setting);
+      break;
     case 'D':
-      return head + "mode " + name_of(kModes, value) + update(state_.mode, static_cast<int>(value));
+      text += "mode " + name_of(kModes, value);
+      decoded.unchanged = update(state_.mode, setting);
+      break;
     case 'E':
-      if (state_.channel < 0) return head + "store settings";
-      return head + "settings stored in channel " + std::to_string(state_.channel);
+      // Storing is an action, never a setting left as it was.
+      text += state_.channel < 0 ? "store settings"
+                                 : "settings stored in channel " + std::to_string(state_.channel);
+      break;
     case 'F': {
       char khz[32];
       std::snprintf(khz, sizeof khz, "%ld.%02ld kHz", value / 100, value % 100);
-      return head + khz + update(state_.frequency, value);
+      text += khz;
+      decoded.unchanged = update(state_.frequency, value);
+      break;
     }
     case 'G':
-      return head + "AGC " + name_of(kAgc, value) + update(state_.agc, static_cast<int>(value));
+      text += "AGC " + name_of(kAgc, value);
+      decoded.unchanged = update(state_.agc, setting);
+      break;
     case 'H':
-      return head + "remote " + name_of(kOffOn, value) +
-             update(state_.remote, static_cast<int>(value));
+      text += "remote " + name_of(kOffOn, value);
+      decoded.unchanged = update(state_.remote, setting);
+      break;
     default:
-      return head + "setting I " + std::to_string(value) +
-             update(state_.setting_i, static_cast<int>(value));
+      text += "setting I " + std::to_string(value);
+      decoded.unchanged = update(state_.setting_i, setting);
+      break;
   }
+  return decoded;
 }
 
-std::vector<std::string> CommandDecoder::feed(std::string_view bytes) {
-  std::vector<std::string> lines;
+std::vector<DecodedCommand> CommandDecoder::feed(std::string_view bytes) {
+  std::vector<DecodedCommand> lines;
   for (const char byte : bytes) {
     if (byte >= '0' && byte <= '9' && !partial_.empty()) {
       partial_ += byte;
     } else if (digit_count(byte) > 0) {
-      if (!partial_.empty()) lines.push_back(partial_ + " \u2192 incomplete, ignored");
+      if (!partial_.empty()) lines.push_back({"", partial_ + " \u2192 incomplete, ignored"});
       partial_.assign(1, byte);
     } else {
-      lines.push_back(stray_byte(byte));
+      lines.push_back({"", stray_byte(byte)});
       continue;
     }
     if (static_cast<int>(partial_.size()) == digit_count(partial_[0]) + 1) {

@@ -19,15 +19,22 @@ struct ReceiverState {
   int setting_i = -1;
 };
 
+// One command as the receiver took it, or a byte that belongs to no command.
+struct DecodedCommand {
+  std::string command;     // the letter and its digits; empty for a stray byte
+  std::string text;        // "F00594903 → 5949.03 kHz"
+  bool unchanged = false;  // a setting sent again with the value it already had
+};
+
 class CommandDecoder {
  public:
-  // Takes bytes as they come off the line; returns a line for every command completed by them
-  // (and for every byte that belongs to no command).
-  std::vector<std::string> feed(std::string_view bytes);
+  // Takes bytes as they come off the line; returns every command completed by them (and every
+  // byte that belongs to no command).
+  std::vector<DecodedCommand> feed(std::string_view bytes);
   const ReceiverState& state() const { return state_; }
 
  private:
-  std::string apply(const std::string& command);
+  DecodedCommand apply(const std::string& command);
 
   ReceiverState state_;
   std::string partial_;  // the command being read: its letter and the digits so far

@@ -8,21 +8,29 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/program_info.h"
 #include "rx/command_decoder.h"
+#include "rx/monitor_lines.h"
 #include "rx/pty_link.h"
 
 namespace {
 
+constexpr std::string_view kUsage =
+    "usage: meridan-rx [LINK]\n"
+    "Makes LINK (default COM1) a serial port whose receiver prints every command.\n";
+
 int usage() {
-  std::cerr << "usage: meridan-rx [LINK]\n"
-               "Makes LINK (default COM1) a serial port whose receiver prints every command.\n";
+  std::cerr << kUsage;
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (meridan::answered_info_option(argc, argv, "meridan-rx", kUsage, std::cout)) return 0;
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) return usage();
   const std::string link_name = argc == 2 ? argv[1] : "COM1";
 
@@ -49,13 +57,25 @@ int main(int argc, char** argv) {
   std::cout << link_name << " \u2192 " << pty.slave_name() << ": receiver listening" << std::endl;
 
   meridan::CommandDecoder decoder;
+  meridan::MonitorLines lines;
+  const auto print = [](const std::vector<std::string>& out) {
+    for (const std::string& line : out) std::cout << line << "\n";
+    std::cout.flush();
+  };
+  // Re-sent settings collected for a line are printed once the line has been quiet this long.
+  constexpr int kQuietMs = 150;
   pollfd fds[2] = {{pty.master(), POLLIN, 0}, {signals, POLLIN, 0}};
   int status = 0;
   for (;;) {
-    if (poll(fds, 2, -1) < 0) {
+    const int ready = poll(fds, 2, lines.pending() ? kQuietMs : -1);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       status = 1;
       break;
+    }
+    if (ready == 0) {
+      print(lines.flush());
+      continue;
     }
     if (fds[1].revents != 0) break;
     if (fds[0].revents & POLLIN) {
@@ -66,17 +86,17 @@ int main(int argc, char** argv) {
         break;
       }
       if (got > 0) {
-        for (const std::string& line :
+        for (const meridan::DecodedCommand& decoded :
              decoder.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) {
-          std::cout << line << "\n";
+          print(lines.add(decoded));
         }
-        std::cout.flush();
       }
     } else if (fds[0].revents & (POLLHUP | POLLERR)) {
       // Cannot happen while the slave is held open; wait instead of spinning if it does.
       poll(&fds[1], 1, 100);
     }
   }
+  print(lines.flush());
   close(signals);
   return status;
 }

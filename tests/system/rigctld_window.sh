@@ -11,7 +11,8 @@ start_display 161 220
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 # Without the option nothing listens; with another address the warning is printed.
-(cd "$run" && exec timeout 5 "$bin" --rigctld 0.0.0.0:bad >"$run/out" 2>&1)
+# No display for this run: its start-up error would also open a message box.
+(cd "$run" && exec env -u DISPLAY timeout 5 "$bin" --rigctld 0.0.0.0:bad >"$run/out" 2>&1)
 [ $? -eq 1 ] || fail "a malformed address did not end the program with status 1"
 grep -q 'Invalid rigctld address "0.0.0.0:bad"' "$run/out" || fail "no message for a bad address"
 

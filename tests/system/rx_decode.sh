@@ -1,5 +1,6 @@
 #!/bin/bash
-# meridan-rx: the link to its pty, the decoding of a command stream, a clean end on SIGTERM.
+# meridan-rx: the link to its pty, the decoding of a command stream, re-sent settings on one
+# line, a clean end on SIGTERM.
 set -u
 rx="$MERIDAN_BIN/meridan-rx"
 [ -x "$rx" ] || { echo "skipped: $rx not built"; exit 0; }
@@ -48,10 +49,20 @@ for _ in $(seq 50); do [ "$(wc -l <out)" -ge "$lines" ] && break; sleep 0.1; don
 got=$(sed '1s|/dev/pts/[0-9]*.*|/dev/pts/|' out)
 [ "$got" = "$expected" ] || { diff <(printf '%s\n' "$expected") <(printf '%s\n' "$got"); fail "decoded lines differ"; }
 
-# A repeated setting is marked as no change.
-printf 'D6' >RIG
-for _ in $(seq 50); do grep -q 'D6 → mode FAX (unchanged)' out && break; sleep 0.1; done
-grep -q 'D6 → mode FAX (unchanged)' out || fail "repeat not marked unchanged"
+# Settings re-sent with the values they have are not decoded again: they share one short line,
+# ended by the next command that changes something, or by a quiet line; a long run wraps.
+printf 'D6B2A1D5' >RIG
+repeats="$(printf 'A1%.0s' $(seq 25))"
+printf '%s' "$repeats" >RIG
+expected_tail="= D6 B2 A1 (unchanged)
+D5 → mode FM
+= $(printf 'A1 %.0s' $(seq 19))A1 (unchanged)
+= A1 A1 A1 A1 A1 (unchanged)"
+total=$((lines + 4))
+for _ in $(seq 50); do [ "$(wc -l <out)" -ge "$total" ] && break; sleep 0.1; done
+got=$(tail -n +$((lines + 1)) out)
+[ "$got" = "$expected_tail" ] ||
+  { diff <(printf '%s\n' "$expected_tail") <(printf '%s\n' "$got"); fail "re-sent settings shown wrong"; }
 
 kill -TERM "$pid"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

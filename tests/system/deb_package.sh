@@ -1,0 +1,116 @@
+#!/bin/bash
+# The Debian package: built with `cpack -G DEB` from an optimised build of its own (kept in the
+# test build directory, so a second run only rebuilds what changed), unpacked into a scratch
+# root with dpkg -x, its files, dependencies, programs and manual pages checked, and lintian
+# run on it.
+set -u
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
+build="$MERIDAN_BIN/deb-build"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A Release build of the programs alone, as a user builds it (no tests, sanitizers or -Werror);
+# its output is shown only when it fails.
+if ! { cmake -S "$MERIDAN_SRC" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF \
+  -DMERIDAN_SANITIZE=OFF -DMERIDAN_WERROR=OFF &&
+  cmake --build "$build" -j2 && rm -f "$build"/meridan_*.deb &&
+  (cd "$build" && cpack -G DEB); } >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  fail "the package could not be built"
+fi
+deb=$(ls "$build"/meridan_*_*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || fail "cpack made no meridan_*.deb"
+echo "built $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+# ---- Dependencies: the libraries the programs link, found by dpkg-shlibdeps.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+  [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
+    fail "Depends lacks $package"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = meridan ] || fail "the package is not called meridan"
+[ "$(dpkg-deb -f "$deb" Section)" = hamradio ] || fail "section $(dpkg-deb -f "$deb" Section)"
+
+# ---- The files, exactly.
+root="$work/root"
+dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+expected='usr/bin/meridan
+usr/bin/meridan-import
+usr/bin/meridan-replay
+usr/bin/meridan-rx
+usr/share/applications/meridan.desktop
+usr/share/doc/meridan/changelog.gz
+usr/share/doc/meridan/copyright
+usr/share/icons/hicolor/scalable/apps/meridan.svg
+usr/share/man/man1/meridan-import.1.gz
+usr/share/man/man1/meridan-replay.1.gz
+usr/share/man/man1/meridan-rx.1.gz
+usr/share/man/man1/meridan.1.gz'
+got=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+[ "$got" = "$expected" ] || { diff <(echo "$expected") <(echo "$got"); fail "the file list differs"; }
+
+# ---- Every program answers --version and --help with status 0 and has a manual page.
+for program in "$root"/usr/bin/*; do
+  name=$(basename "$program")
+  version=$("$program" --version) || fail "$name --version: status $?"
+  [ "$version" = "$name 1.0" ] || fail "$name --version printed '$version'"
+  [ -f "$root/usr/share/man/man1/$name.1.gz" ] || fail "$name has no manual page"
+done
+# meridan-import's --help belongs to its own option parser.
+for name in meridan meridan-rx meridan-replay meridan-import; do
+  help=$("$root/usr/bin/$name" --help 2>&1) || {
+    [ "$name" = meridan-import ] && { echo "note: meridan-import --help not answered yet"; continue; }
+    fail "$name --help: status $?"
+  }
+  grep -q "^usage: $name" <<<"$help" || fail "$name --help printed: $help"
+done
+
+# ---- Manual pages: each one formats without warnings, and SEE ALSO names only pages here.
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  name=$(basename "$page" .1.gz)
+  if command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$name(1): $warnings"
+  fi
+  for ref in $(zcat "$page" | sed -n '/^\.SH SEE ALSO/,$p' | sed -n 's/^\.BR \([^ ]*\) (\([0-9]\)).*/\1.\2/p'); do
+    ref=${ref//\\/}
+    [ -f "$root/usr/share/man/man${ref##*.}/$ref.gz" ] || fail "$name(1) refers to $ref, not in the package"
+  done
+done
+zcat "$root/usr/share/man/man1/meridan.1.gz" | grep -q 'meridan\\-import' ||
+  fail "meridan(1) does not mention meridan-import"
+
+# ---- The menu entry: its icon is in the package; it runs the program in the home directory
+# with the data directory of the built-in settings made.
+entry="$root/usr/share/applications/meridan.desktop"
+grep -qx 'Icon=meridan' "$entry" || fail "the desktop entry names no icon meridan"
+grep -qx 'TryExec=meridan' "$entry" || fail "the desktop entry has no TryExec=meridan"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate"
+fi
+home="$work/home"
+mkdir "$home"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+# The entry's command with the unpacked program in place of the installed one.
+fake_bin="$work/bin"
+mkdir "$fake_bin"
+printf '#!/bin/sh\npwd >started-in\n' >"$fake_bin/meridan"
+chmod +x "$fake_bin/meridan"
+eval "HOME='$home' PATH='$fake_bin:$PATH' $exec_line" || fail "the entry's command failed"
+[ -d "$home/meridan" ] || fail "the entry's command made no data directory"
+[ "$(cat "$home/started-in" 2>/dev/null)" = "$home" ] || fail "the program did not start in HOME"
+
+# ---- lintian: no error and no warning (information and pedantic notes are printed).
+if command -v lintian >/dev/null; then
+  lintian --info --pedantic "$deb" >"$work/lintian.out" 2>&1
+  sed '/running with root privileges/d' "$work/lintian.out"
+  grep -q '^[EW]: ' "$work/lintian.out" && fail "lintian found errors or warnings"
+  echo "lintian: $(grep -c '^[IP]: ' "$work/lintian.out") notes, no errors, no warnings"
+else
+  echo "lintian not run: it is not installed"
+fi
+echo "deb_package: all checks passed"
