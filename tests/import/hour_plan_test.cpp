@@ -104,12 +104,13 @@ TEST(HourPlan, OneLabelPerFrequencyTheMostRegularThenTheFirst) {
       broadcast("6010;1400-1500;;CUB;R Havana Cuba;S;CAm;;;;"),
       broadcast("6020;1400-1500;;XYZ;;E;Eu;;1;;"),
   };
-  const auto hours = plan_hours(broadcasts, {}, kDefaultNameWidth);
+  const ImportPlan plan = plan_import(broadcasts, {}, kDefaultNameWidth);
+  const auto& hours = plan.hours;
   EXPECT_EQ(hours[13].labels, (std::map<double, std::string>{{6000, "VOA"}}));
-  EXPECT_EQ(hours[13].shared, 0);
   EXPECT_EQ(hours[14].labels,
             (std::map<double, std::string>{{6000, "CRI"}, {6010, "THALND"}, {6020, "XYZ"}}));
-  EXPECT_EQ(hours[14].shared, 3);
+  // Broadcasts, not broadcast-hours: the five that met another on 6000 and 6010 kHz.
+  EXPECT_EQ(plan.shared, 5);
   EXPECT_EQ(plan_hours(broadcasts, {}, 3)[14].labels.at(6010), "THL");
 }
 

@@ -54,8 +54,9 @@ TEST(ShortName, RealisticStationNames) {
 }
 
 TEST(ShortName, WidthIsHonoured) {
-  EXPECT_EQ(short_station_name("R Thailand", 8), "THAILAND");
-  EXPECT_EQ(short_station_name("Voice of the Tigray Revolution", 3), "VOT");
+  EXPECT_EQ(short_station_name("R Thailand", 7), "THAILND");
+  EXPECT_EQ(short_station_name("R Thailand", 8), "THAILND");  // the dial shows no more than 7
+  EXPECT_EQ(short_station_name("Voice of the Tigray Revolution", 4), "VOTR");
   EXPECT_EQ(short_station_name("BBC", 2), "BB");
   EXPECT_EQ(short_station_name("Reach Beyond", 1), "R");
   EXPECT_EQ(short_station_name("Deutsche Welle", 1), "D");
