@@ -19,6 +19,7 @@
 #include "app/settings.h"
 #include "import/bounded_read.h"
 #include "import/schedule.h"
+#include "import/summary_table.h"
 #include "labels/label_files.h"
 #include "labels/label_line.h"
 #include "labels/schedule_details.h"
@@ -201,44 +202,6 @@ ScheduleDetails merged_details(const std::string& path, const HourLabels& planne
 
 std::string count_text(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-struct TableRow {
-  std::string hour;
-  std::string path;
-  MergeCounts counts;
-};
-
-// The summary table: every column at least as wide as its widest entry and a space apart,
-// however large the counts grow.
-std::string summary_table(const std::vector<TableRow>& rows) {
-  std::size_t path_width = 20;
-  std::size_t widths[] = {7, 7, 9, 7};
-  for (const TableRow& row : rows) {
-    path_width = std::max(path_width, row.path.size());
-    const int values[] = {row.counts.added, row.counts.kept, row.counts.replaced, row.counts.same};
-    for (std::size_t i = 0; i < 4; ++i) {
-      widths[i] = std::max(widths[i], std::to_string(values[i]).size() + 1);
-    }
-  }
-  std::ostringstream table;
-  const auto line = [&](std::string_view hour, std::string_view path, const std::string* values) {
-    table << std::left << std::setw(5) << hour << std::setw(static_cast<int>(path_width)) << path
-          << std::right;
-    for (std::size_t i = 0; i < 4; ++i) {
-      table << std::setw(static_cast<int>(widths[i])) << values[i];
-    }
-    table << "\n";
-  };
-  const std::string header[] = {"added", "kept", "replaced", "same"};
-  line("UTC", "file", header);
-  for (const TableRow& row : rows) {
-    const std::string values[] = {std::to_string(row.counts.added), std::to_string(row.counts.kept),
-                                  std::to_string(row.counts.replaced),
-                                  std::to_string(row.counts.same)};
-    line(row.hour, row.path, values);
-  }
-  return table.str();
 }
 
 }  // namespace
