@@ -120,9 +120,15 @@ bool starts_with_words(std::string_view all, std::string_view words) {
 
 // The broadcaster a station's words name: by its full name, or by its abbreviation written as
 // the first word ("VOA Radiogram").
-const KnownStation* known_station_of(const std::string& all) {
+// `matched` is how much of `all` named it.
+const KnownStation* known_station_of(const std::string& all, std::size_t& matched) {
   for (const KnownStation& known : kKnownStations) {
-    if (starts_with_words(all, known.words) || starts_with_words(all, known.name)) return &known;
+    for (const std::string_view form : {known.words, known.name}) {
+      if (starts_with_words(all, form)) {
+        matched = form.size();
+        return &known;
+      }
+    }
   }
   return nullptr;
 }
@@ -234,11 +240,12 @@ std::string short_station_name(std::string_view station, int width) {
   if (words.empty()) return {};
 
   const std::string all = joined(words, " ");
-  const KnownStation* known = known_station_of(all);
+  std::size_t matched = 0;
+  const KnownStation* known = known_station_of(all, matched);
   if (known != nullptr && known->name.size() <= limit) {
     // Numbers after the broadcaster's name stay (China National Radio 11 -> CNR11).
     std::string name(known->name);
-    const std::string_view rest = std::string_view(all).substr(known->words.size());
+    const std::string_view rest = std::string_view(all).substr(matched);
     std::string number;
     for (const char ch : rest) {
       if (std::isdigit(static_cast<unsigned char>(ch))) {
