@@ -94,7 +94,13 @@ bool on_air_in_hour(const Broadcast& broadcast, int hour, const DayFilter& filte
 
 namespace {
 
+// Broadcasts of one station share a key; a station without a name is known by its ITU code.
 std::string station_key(const Broadcast& broadcast) {
+  const std::string identity = station_identity(broadcast.station);
+  return identity.empty() ? "ITU " + broadcast.itu : identity;
+}
+
+std::string station_text(const Broadcast& broadcast) {
   return broadcast.station.empty() ? broadcast.itu : broadcast.station;
 }
 
@@ -177,7 +183,7 @@ ImportPlan plan_import(const std::vector<Broadcast>& broadcasts, const DayFilter
     holders[name].push_back(station);
     if (holder != nullptr) {
       plan.choices.push_back(
-          {station_key(broadcasts[first]), wanted, name, station_key(broadcasts[holder->first])});
+          {station_text(broadcasts[first]), wanted, name, station_text(broadcasts[holder->first])});
     }
   }
 

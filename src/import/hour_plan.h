@@ -51,9 +51,10 @@ struct ImportPlan {
 // For each UTC hour, one label per frequency: of the broadcasts on one frequency, the most
 // regular (lowest P, a missing P counting last) gives its name, and of equally regular ones
 // the first in the file. A broadcast whose short name is empty takes its ITU code. A station
-// (one Station text) has one name in every hour; when two stations on the air in one hour
-// would share a name, the one that comes later in the file gets a distinct one: its name
-// with its end replaced by a digit 2-9 (a letter after a name ending in a digit).
+// (the same words in the Station column, or one well-known broadcaster) has one name in
+// every hour; when two stations on the air in one hour would share a name, the one that
+// comes later in the file gets a distinct one: its name with its end replaced by a digit
+// 2-9 (a letter from A after a name ending in a digit).
 ImportPlan plan_import(const std::vector<Broadcast>& broadcasts, const DayFilter& filter,
                        int name_width);
 

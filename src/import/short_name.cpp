@@ -227,7 +227,29 @@ std::string built_name(std::string_view station, const std::vector<Word>& words,
   return shortened(core_words.size() == 1 ? core_words.front().text : core_text, limit);
 }
 
+// The broadcaster's abbreviation with the numbers that follow its name (China National Radio
+// 11 -> CNR11); the abbreviation alone when other words follow.
+std::string known_name(const KnownStation& known, std::string_view rest) {
+  std::string number;
+  for (const char ch : rest) {
+    if (std::isdigit(static_cast<unsigned char>(ch))) {
+      number += ch;
+    } else if (ch != ' ') {
+      return std::string(known.name);
+    }
+  }
+  return std::string(known.name) + number;
+}
+
 }  // namespace
+
+std::string station_identity(std::string_view station) {
+  const std::string all = joined(words_of(station), " ");
+  std::size_t matched = 0;
+  const KnownStation* known = known_station_of(all, matched);
+  if (known == nullptr) return all;
+  return "=" + known_name(*known, std::string_view(all).substr(matched));
+}
 
 bool is_known_abbreviation(std::string_view name) {
   return std::any_of(std::begin(kKnownStations), std::end(kKnownStations),
@@ -243,18 +265,8 @@ std::string short_station_name(std::string_view station, int width) {
   std::size_t matched = 0;
   const KnownStation* known = known_station_of(all, matched);
   if (known != nullptr && known->name.size() <= limit) {
-    // Numbers after the broadcaster's name stay (China National Radio 11 -> CNR11).
-    std::string name(known->name);
-    const std::string_view rest = std::string_view(all).substr(matched);
-    std::string number;
-    for (const char ch : rest) {
-      if (std::isdigit(static_cast<unsigned char>(ch))) {
-        number += ch;
-      } else if (ch != ' ') {
-        return name;
-      }
-    }
-    return name.size() + number.size() <= limit ? name + number : name;
+    std::string name = known_name(*known, std::string_view(all).substr(matched));
+    return name.size() <= limit ? name : std::string(known->name);
   }
   std::string name = bracketed_abbreviation(station, limit);
   if (name.empty()) name = built_name(station, words, limit, true);

@@ -37,6 +37,11 @@ constexpr int kMaxNameWidth = 7;
 // Empty when the name has no letter or digit.
 std::string short_station_name(std::string_view station, int width);
 
+// Which station a name means, for telling stations apart: its words as step 1 makes them,
+// so that "R Romania Int." and "R. Romania Int'l" are one station, and for a well-known
+// broadcaster its abbreviation, so that "Voice of America" and "VOA Radiogram" are one.
+std::string station_identity(std::string_view station);
+
 // Whether the name is the abbreviation of a broadcaster of the well-known table.
 bool is_known_abbreviation(std::string_view name);
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "import_command.h"
 #include "support/scratch_directory.h"
 
 namespace meridan {
@@ -37,17 +38,7 @@ std::map<std::string, std::string> snapshot(const fs::path& directory) {
   return files;
 }
 
-class ImportRun : public testing::ScratchDirectory {
- protected:
-  int run(std::vector<std::string> arguments) {
-    out_.str("");
-    err_.str("");
-    return import_main(arguments, out_, err_);
-  }
-
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class ImportRun : public testing::ImportCommand {};
 
 constexpr const char* kHeader =
     "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;"

@@ -13,6 +13,7 @@
 #include "import/bounded_read.h"
 #include "import/import_run.h"
 #include "import/summary_table.h"
+#include "import_command.h"
 #include "labels/label_line.h"
 #include "labels/schedule_details.h"
 #include "support/scratch_directory.h"
@@ -26,16 +27,7 @@ using testing::write_file;
 
 const std::string kSeason = std::string(MERIDAN_TEST_DATA) + "/fixtures/season.csv";
 
-class SeasonImport : public testing::ScratchDirectory {
- protected:
-  int run(std::vector<std::string> arguments) {
-    out_.str("");
-    err_.str("");
-    return import_main(arguments, out_, err_);
-  }
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class SeasonImport : public testing::ImportCommand {};
 
 std::map<double, std::string> labels_of(const std::string& path) {
   std::map<double, std::string> labels;
