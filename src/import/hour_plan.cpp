@@ -117,7 +117,9 @@ std::string variant(const std::string& name, int n, int name_width) {
       ends_in_digit ? std::string(1, static_cast<char>('A' + (n - 2) % 26)) : std::to_string(n);
   const auto width = static_cast<std::size_t>(std::max(name_width, 1));
   const std::size_t keep = mark.size() >= width ? 0 : std::min(name.size(), width - mark.size());
-  return name.substr(0, keep) + mark;
+  // A mark wider than the width is cut too: the name may then stay shared, as it must when
+  // the width leaves too few names.
+  return (name.substr(0, keep) + mark).substr(0, width);
 }
 
 }  // namespace

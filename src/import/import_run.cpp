@@ -194,8 +194,8 @@ ScheduleDetails merged_details(const std::string& path, const HourLabels& planne
   ScheduleDetails details = load_details_file(path);
   for (const auto& [khz, index] : planned.named_by) {
     const Broadcast& broadcast = broadcasts[index];
-    details[khz] = {planned.labels.at(khz), broadcast.station, broadcast.language,
-                    time_text(broadcast)};
+    details[stored_khz(khz)] = {planned.labels.at(khz), broadcast.station, broadcast.language,
+                                time_text(broadcast)};
   }
   return details;
 }

@@ -31,6 +31,10 @@ std::string details_file_name(std::string_view hour_file) {
   return std::string(hour_file.substr(0, has_suffix ? dot : hour_file.size())) + ".sked";
 }
 
+double stored_khz(double khz) {
+  return std::strtod(khz_text(khz).c_str(), nullptr);
+}
+
 std::string details_file_text(const ScheduleDetails& details) {
   std::string text;
   for (const auto& [khz, entry] : details) {

@@ -23,6 +23,10 @@ using ScheduleDetails = std::map<double, StationDetails>;  // kHz -> details
 // replaced by ".sked".
 std::string details_file_name(std::string_view hour_file);
 
+// The frequency as the file gives it back: written with six decimals, as label files are, and
+// read again. Keys of details meant for a file go through this so that they meet the labels.
+double stored_khz(double khz);
+
 // One line a label: "%f" kHz, TAB, name, TAB, station, TAB, language, TAB, time, CR LF. TABs
 // and line ends inside a field become spaces.
 std::string details_file_text(const ScheduleDetails& details);
