@@ -21,8 +21,14 @@ struct Descriptor {
 }  // namespace
 
 BoundedRead read_bounded(const std::string& path, std::size_t byte_limit, std::size_t line_limit) {
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)};
+  // Opened without blocking, so a FIFO that no one writes to cannot hold the open (a read of it
+  // then ends at once); reads block again, so a slow writer such as a download is waited for.
+  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) return {std::nullopt, std::strerror(errno)};
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    return {std::nullopt, std::strerror(errno)};
+  }
   std::string bytes;
   char chunk[1 << 16];
   std::size_t line_length = 0;

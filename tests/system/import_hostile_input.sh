@@ -1,7 +1,7 @@
 #!/bin/bash
 # meridan-import against input an attacker or an unlucky user gives it: a MERIDAN.INI it may
 # not read (it must refuse and leave the file byte for byte as it was, never write it), a
-# 1 GB sparse file, /dev/zero and an endless FIFO (each refused with a clear message in
+# 1 GB sparse file, /dev/zero, an endless FIFO and one no one writes to (each refused with a clear message in
 # bounded memory). Prints the peak resident memory of each run.
 set -u
 import="$MERIDAN_BIN/meridan-import"
@@ -75,4 +75,9 @@ writer=$!
 measure fifo endless.csv 'cannot read endless.csv: it is larger than 32 MB, which no schedule is'
 kill "$writer" 2>/dev/null
 writer=
+# A FIFO no one writes to does not hold the import: it reads as an empty file.
+mkfifo silent.csv
+timeout 60 "$import" eibi silent.csv >silent.txt 2>&1
+[ $? = 1 ] || fail "a FIFO without a writer was not refused at once"
+grep -q 'silent.csv is not a schedule' silent.txt || fail "silent FIFO: no clear message"
 echo "import hostile input: ok"
