@@ -1,8 +1,8 @@
 #!/bin/bash
 # meridan-import against input an attacker or an unlucky user gives it: a MERIDAN.INI it may
 # not read (it must refuse and leave the file byte for byte as it was, never write it), a
-# 1 GB sparse file, /dev/zero, an endless FIFO and one no one writes to (each refused with a clear message in
-# bounded memory). Prints the peak resident memory of each run.
+# 1 GB sparse file, /dev/zero, an endless FIFO and one no one writes to (each refused with a
+# clear message, in bounded memory). Prints the peak resident memory of each run.
 set -u
 import="$MERIDAN_BIN/meridan-import"
 [ -x "$import" ] || { echo "skipped: meridan-import not built"; exit 0; }
