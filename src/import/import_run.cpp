@@ -188,16 +188,19 @@ std::string time_text(const Broadcast& broadcast) {
   return clock_text(broadcast.start_minute) + "-" + clock_text(end);
 }
 
-// The details file of one hour: those already there, with the imported labels' over them.
-ScheduleDetails merged_details(const std::string& path, const HourLabels& planned,
-                               const std::vector<Broadcast>& broadcasts) {
-  ScheduleDetails details = load_details_file(path);
+// The details file text of one hour: those already there, with the imported labels' over
+// them; nothing when that is what the file holds already.
+std::optional<std::string> merged_details(const std::string& path, const HourLabels& planned,
+                                          const std::vector<Broadcast>& broadcasts) {
+  const ScheduleDetails before = load_details_file(path);
+  ScheduleDetails details = before;
   for (const auto& [khz, index] : planned.named_by) {
     const Broadcast& broadcast = broadcasts[index];
     details[stored_khz(khz)] = {planned.labels.at(khz), broadcast.station, broadcast.language,
                                 time_text(broadcast)};
   }
-  return details;
+  if (!before.empty() && details == before) return std::nullopt;
+  return details_file_text(details);
 }
 
 std::string count_text(std::size_t count, std::string_view one, std::string_view many) {
@@ -315,9 +318,10 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
         }
       }
       const std::string details_path = details_file_name(path);
-      const std::string details =
-          details_file_text(merged_details(path, planned, schedule.broadcasts));
-      if (!planned.named_by.empty() && !replace_file_contents(details_path, details)) {
+      const auto details = planned.named_by.empty()
+                               ? std::nullopt
+                               : merged_details(path, planned, schedule.broadcasts);
+      if (details && !replace_file_contents(details_path, *details)) {
         err << "meridan-import: cannot write " << details_path << ": the dial's readout of hour "
             << hour << " lacks the schedule's details.\n";
         status = kImportFailed;

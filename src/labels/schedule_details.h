@@ -15,6 +15,7 @@ struct StationDetails {
   std::string station;   // the schedule's station name, in ASCII
   std::string language;  // the schedule's language code
   std::string time;      // "hhmm-hhmm" UTC
+  friend bool operator==(const StationDetails&, const StationDetails&) = default;
 };
 
 using ScheduleDetails = std::map<double, StationDetails>;  // kHz -> details
