@@ -61,9 +61,10 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
     error = path + " is not a file";
     return std::nullopt;
   }
+  errno = 0;
   auto bytes = read_whole_file(path);
   if (!bytes) {
-    error = "cannot read " + path;
+    error = "cannot read " + path + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
     return std::nullopt;
   }
   file.exists = true;
@@ -81,6 +82,14 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
   splitter.feed(file.bytes, on_line);
   splitter.finish(on_line);
   return file;
+}
+
+// Replaces the file; on failure `reason` says why, as far as the system told.
+bool write_file(const std::string& path, std::string_view bytes, std::string& reason) {
+  errno = 0;
+  if (replace_file_contents(path, bytes)) return true;
+  reason = errno != 0 ? std::strerror(errno) : "the write failed";
+  return false;
 }
 
 std::string line_list(const std::vector<int>& lines) {
@@ -305,14 +314,17 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       print_changes(out, path, merge);
       if (make_backup) out << "  " << path << ": would keep a copy as " << backup << "\n";
     } else {
+      std::string reason;
       if (changes) {
-        if (make_backup && !replace_file_contents(backup, file->bytes)) {
-          err << "meridan-import: cannot write " << backup << ": " << path << " left as it is.\n";
+        if (make_backup && !write_file(backup, file->bytes, reason)) {
+          err << "meridan-import: cannot write " << backup << " (" << reason << "): " << path
+              << " left as it is.\n";
           status = kImportFailed;
           continue;
         }
-        if (!replace_file_contents(path, text)) {
-          err << "meridan-import: cannot write " << path << ": it is left as it was.\n";
+        if (!write_file(path, text, reason)) {
+          err << "meridan-import: cannot write " << path << " (" << reason
+              << "): it is left as it was.\n";
           status = kImportFailed;
           continue;
         }
@@ -321,9 +333,9 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       const auto details = planned.named_by.empty()
                                ? std::nullopt
                                : merged_details(path, planned, schedule.broadcasts);
-      if (details && !replace_file_contents(details_path, *details)) {
-        err << "meridan-import: cannot write " << details_path << ": the dial's readout of hour "
-            << hour << " lacks the schedule's details.\n";
+      if (details && !write_file(details_path, *details, reason)) {
+        err << "meridan-import: cannot write " << details_path << " (" << reason
+            << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
         status = kImportFailed;
       }
     }
