@@ -3,6 +3,7 @@
 // schedule says of the nearest one that came from an import.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "dial/chart.h"
