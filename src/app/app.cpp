@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "app/station_readout.h"
 #include "dial/chart.h"
 #include "dial/range_bar.h"
 #include "dial/tuning.h"
@@ -54,6 +55,7 @@ struct App::State {
   Switches switches;
   ChannelPanel channels;
   ClockState clock;
+  StationReadout readout;
 
   bool initial_pass = true;
   PointerStatus sample;
@@ -183,6 +185,7 @@ bool App::State::pass() {
   if (count > 0) {
     right_press(chart, surface, pointer, labels.list, sample.x, right_x, right_y);
   }
+  update_station_readout(readout, chart.view, labels, surface, sample);
 
   initial_pass = false;
   platform.display.present(surface);

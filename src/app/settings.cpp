@@ -123,6 +123,13 @@ void read_settings(Settings& settings, CommandMemory& memory, const SettingsHook
   derive_values(settings);
 }
 
+void read_settings_from(std::istream& in, Settings& settings, CommandMemory& memory) {
+  settings = Settings{};
+  memory = CommandMemory{};
+  read_lines(in, settings, memory, SettingsHooks{});
+  derive_values(settings);
+}
+
 bool create_settings_file(const Settings& settings, const CommandMemory& memory,
                           std::ostream& err) {
   const std::string name(kSettingsFile);

@@ -47,6 +47,10 @@ long parse_integer(std::string_view text);
 void read_settings(Settings& settings, CommandMemory& memory, const SettingsHooks& hooks,
                    std::ostream& err);
 
+// Puts the built-in lines into `settings` and `memory`, reads the lines of `in` over them and
+// derives the values; creates and writes nothing (for programs that only look at the file).
+void read_settings_from(std::istream& in, Settings& settings, CommandMemory& memory);
+
 // Creates MERIDAN.INI with the lines held now; false (after telling `err`) when there is no
 // file to read afterwards.
 bool create_settings_file(const Settings& settings, const CommandMemory& memory, std::ostream& err);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dial/mark_name.h"
 #include "screen/text.h"
 
 namespace meridan {
@@ -131,7 +132,8 @@ void draw_label_marks(const DialView& view, Surface& surface, const LabelList& l
     if (label->first == f) {
       surface.move_to(x, view.centre_y);
       surface.line_to(x, view.centre_y + 10);
-      draw_text(surface, Align::start, label->second, x, view.centre_y + 20, Direction::vertical);
+      draw_mark_name(surface, label->second, x, view.centre_y + 20,
+                     {kChartLeft, kChartTop, kChartRight, kChartBottom});
       ++label;
     }
   }

@@ -136,6 +136,34 @@ std::optional<DayCode> dated(std::string_view text) {
   return code;
 }
 
+// "18th", "21st", "2nd", "3rd", "1st,15th": days of every month, each with its English suffix.
+std::optional<DayCode> month_days(std::string_view text) {
+  DayCode code;
+  code.kind = DayKind::month_day;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == ',') {
+      ++at;
+      continue;
+    }
+    int day = 0;
+    std::size_t digits = 0;
+    while (at < text.size() && is_digit(text[at]) && digits < 2) {
+      day = day * 10 + (text[at++] - '0');
+      ++digits;
+    }
+    if (digits == 0 || day < 1 || day > 31 || at + 2 > text.size()) return std::nullopt;
+    const std::string_view suffix = text.substr(at, 2);
+    if (!same_letters(suffix, "ST") && !same_letters(suffix, "ND") && !same_letters(suffix, "RD") &&
+        !same_letters(suffix, "TH")) {
+      return std::nullopt;
+    }
+    at += 2;
+    code.month_days |= 1u << (day - 1);
+  }
+  if (code.month_days == 0) return std::nullopt;
+  return code;
+}
+
 }  // namespace
 
 int weekday_from_name(std::string_view name) {
@@ -156,6 +184,7 @@ DayCode parse_day_code(std::string_view field) {
   }
   if (auto nth = nth_weekday(field)) return *nth;
   if (auto on_dates = dated(field)) return *on_dates;
+  if (auto monthly = month_days(field)) return *monthly;
   code.kind = DayKind::irregular;
   return code;
 }

@@ -20,6 +20,7 @@ enum class DayKind {
   weekdays,     // on the days of `weekdays` every week ("", "Mo-Fr", "SaSu", "1245")
   nth_weekday,  // on the `weeks`-th such weekday of the month ("1.Sa", "2.,4.Su")
   dated,        // on the `dates` only ("24Dec", "5Apr", "24-26Dec")
+  month_day,    // on days of every month ("18th", "1st,15th"): bit d-1 of `month_days`
   irregular,    // "irr", "alt", "Ram", "test", ...: the schedule cannot say which days
 };
 
@@ -28,6 +29,7 @@ struct DayCode {
   std::uint8_t weekdays = 0x7F;  // bit d for day d (Monday 0)
   std::uint8_t weeks = 0;        // nth_weekday: bit n-1 for the n-th week of the month
   std::vector<MonthDay> dates;   // dated
+  std::uint32_t month_days = 0;  // month_day
 };
 
 // Reads the field; every text gives a code (what is not understood is irregular).

@@ -2,6 +2,8 @@
 #include "import/hour_plan.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 #include "import/short_name.h"
 
@@ -66,6 +68,8 @@ bool starts_on(const Broadcast& broadcast, const DayFilter& filter, int offset) 
       const MonthDay md{static_cast<int>(static_cast<unsigned>(date.month())), day_of_month};
       return std::find(code.dates.begin(), code.dates.end(), md) != code.dates.end();
     }
+    case DayKind::month_day:
+      return (code.month_days >> (day_of_month - 1)) & 1u;
     case DayKind::irregular:
       return true;
   }
@@ -88,43 +92,114 @@ bool on_air_in_hour(const Broadcast& broadcast, int hour, const DayFilter& filte
   return false;
 }
 
-std::array<HourLabels, kHoursPerDay> plan_hours(const std::vector<Broadcast>& broadcasts,
-                                                const DayFilter& filter, int name_width) {
-  struct Chosen {
-    std::size_t index;
-  };
-  std::array<std::map<double, Chosen>, kHoursPerDay> chosen;
-  std::array<HourLabels, kHoursPerDay> hours;
+namespace {
+
+// Broadcasts of one station share a key; a station without a name is known by its ITU code.
+std::string station_key(const Broadcast& broadcast) {
+  const std::string identity = station_identity(broadcast.station);
+  return identity.empty() ? "ITU " + broadcast.itu : identity;
+}
+
+std::string station_text(const Broadcast& broadcast) {
+  return broadcast.station.empty() ? broadcast.itu : broadcast.station;
+}
+
+std::string base_name(const Broadcast& broadcast, int name_width) {
+  std::string name = short_station_name(broadcast.station, name_width);
+  if (name.empty()) name = short_station_name(broadcast.itu, name_width);
+  return name;
+}
+
+// The n-th alternative (n from 2) to a name: its end replaced by a mark that tells it apart.
+std::string variant(const std::string& name, int n, int name_width) {
+  const bool ends_in_digit = !name.empty() && std::isdigit(static_cast<unsigned char>(name.back()));
+  const std::string mark =
+      ends_in_digit ? std::string(1, static_cast<char>('A' + (n - 2) % 26)) : std::to_string(n);
+  const auto width = static_cast<std::size_t>(std::max(name_width, 1));
+  const std::size_t keep = mark.size() >= width ? 0 : std::min(name.size(), width - mark.size());
+  // A mark wider than the width is cut too: the name may then stay shared, as it must when
+  // the width leaves too few names.
+  return (name.substr(0, keep) + mark).substr(0, width);
+}
+
+}  // namespace
+
+ImportPlan plan_import(const std::vector<Broadcast>& broadcasts, const DayFilter& filter,
+                       int name_width) {
+  ImportPlan plan;
+  std::vector<bool> shared(broadcasts.size(), false);
   for (std::size_t index = 0; index < broadcasts.size(); ++index) {
     const Broadcast& broadcast = broadcasts[index];
     for (int hour = 0; hour < kHoursPerDay; ++hour) {
       if (!on_air_in_hour(broadcast, hour, filter)) continue;
-      const auto h = static_cast<std::size_t>(hour);
-      const auto [slot, inserted] = chosen[h].try_emplace(broadcast.khz, Chosen{index});
+      auto& named_by = plan.hours[static_cast<std::size_t>(hour)].named_by;
+      const auto [slot, inserted] = named_by.try_emplace(broadcast.khz, index);
       if (inserted) continue;
-      ++hours[h].shared;
+      shared[index] = true;
+      shared[slot->second] = true;
       // Earlier lines win ties, so only a strictly more regular broadcast takes over.
-      if (broadcast.persistence < broadcasts[slot->second.index].persistence) {
-        slot->second.index = index;
-      }
+      if (broadcast.persistence < broadcasts[slot->second].persistence) slot->second = index;
     }
   }
-  std::vector<std::string> names(broadcasts.size());
-  std::vector<bool> named(broadcasts.size(), false);
-  for (std::size_t h = 0; h < hours.size(); ++h) {
-    for (const auto& [khz, pick] : chosen[h]) {
-      if (!named[pick.index]) {
-        const Broadcast& broadcast = broadcasts[pick.index];
-        names[pick.index] = short_station_name(broadcast.station, name_width);
-        if (names[pick.index].empty()) {
-          names[pick.index] = short_station_name(broadcast.itu, name_width);
-        }
-        named[pick.index] = true;
-      }
-      hours[h].labels.emplace(khz, names[pick.index]);
+  plan.shared = static_cast<int>(std::count(shared.begin(), shared.end(), true));
+
+  // Each station, in the order of the file, with the hours in which it names a label.
+  struct Station {
+    std::size_t first;  // its first naming broadcast
+    std::uint32_t hours = 0;
+    std::string name;
+  };
+  std::map<std::string, Station> stations;
+  for (std::size_t h = 0; h < plan.hours.size(); ++h) {
+    for (const auto& [khz, index] : plan.hours[h].named_by) {
+      auto [station, inserted] =
+          stations.try_emplace(station_key(broadcasts[index]), Station{index, 0, {}});
+      station->second.first = std::min(station->second.first, index);
+      station->second.hours |= 1u << h;
     }
   }
-  return hours;
+  std::vector<std::pair<std::size_t, Station*>> in_file_order;
+  for (auto& [key, station] : stations) in_file_order.emplace_back(station.first, &station);
+  std::sort(in_file_order.begin(), in_file_order.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  // name -> the stations that have it, with their hours.
+  std::map<std::string, std::vector<const Station*>> holders;
+  const auto holder_in_hours = [&](const std::string& name, std::uint32_t hours) -> const Station* {
+    const auto found = holders.find(name);
+    if (found == holders.end()) return nullptr;
+    for (const Station* other : found->second) {
+      if ((other->hours & hours) != 0) return other;
+    }
+    return nullptr;
+  };
+  for (auto& [first, station] : in_file_order) {
+    const std::string wanted = base_name(broadcasts[first], name_width);
+    std::string name = wanted;
+    const Station* holder = wanted.empty() ? nullptr : holder_in_hours(name, station->hours);
+    for (int n = 2;
+         holder != nullptr && holder_in_hours(name, station->hours) != nullptr && n < 2 + 26; ++n) {
+      name = variant(wanted, n, name_width);
+    }
+    station->name = name;
+    holders[name].push_back(station);
+    if (holder != nullptr) {
+      plan.choices.push_back(
+          {station_text(broadcasts[first]), wanted, name, station_text(broadcasts[holder->first])});
+    }
+  }
+
+  for (auto& hour : plan.hours) {
+    for (const auto& [khz, index] : hour.named_by) {
+      hour.labels.emplace(khz, stations.at(station_key(broadcasts[index])).name);
+    }
+  }
+  return plan;
+}
+
+std::array<HourLabels, kHoursPerDay> plan_hours(const std::vector<Broadcast>& broadcasts,
+                                                const DayFilter& filter, int name_width) {
+  return plan_import(broadcasts, filter, name_width).hours;
 }
 
 }  // namespace meridan

@@ -36,6 +36,13 @@ std::optional<std::chrono::year_month_day> parse_iso_date(const std::string& tex
 
 std::optional<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments,
                                                     std::string& error) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      ImportOptions help;
+      help.help = true;
+      return help;
+    }
+  }
   if (arguments.empty() || arguments.front() != "eibi") {
     error = arguments.empty()
                 ? "no schedule format given"
@@ -93,6 +100,8 @@ std::optional<ImportOptions> parse_import_arguments(const std::vector<std::strin
       options.name_width = *width;
     } else if (argument == "--replace") {
       options.existing_labels = ExistingLabels::replace;
+    } else if (argument == "--accept-truncated") {
+      options.accept_truncated = true;
     } else if (argument == "--dry-run") {
       options.write_mode = WriteMode::dry_run;
     } else if (argument.starts_with("--")) {

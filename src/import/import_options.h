@@ -20,14 +20,19 @@ struct ImportOptions {
   int name_width = kDefaultNameWidth;
   ExistingLabels existing_labels = ExistingLabels::keep;
   WriteMode write_mode = WriteMode::write;
+  bool accept_truncated = false;  // import a file that looks cut short all the same
+  bool help = false;              // --help: print the usage, import nothing
 };
 
 constexpr const char* kImportUsage =
     "usage: meridan-import eibi [--day DAY | --date YYYY-MM-DD] [--clock-offset N]\n"
-    "                           [--name-width N] [--replace] [--dry-run] FILE\n";
+    "                           [--name-width N] [--replace] [--dry-run]\n"
+    "                           [--accept-truncated] FILE\n"
+    "       meridan-import --help\n";
 
 // The arguments after the program's name ("eibi", the options, FILE in any order after
-// "eibi"); nothing, with the reason in `error`, when they are not a valid command.
+// "eibi"); nothing, with the reason in `error`, when they are not a valid command. --help
+// anywhere asks for the usage alone.
 std::optional<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments,
                                                     std::string& error);
 

@@ -1,17 +1,28 @@
 // Running an import: reading, merging, writing and reporting.
 #include "import/import_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "app/settings.h"
+#include "import/bounded_read.h"
 #include "import/schedule.h"
+#include "import/summary_table.h"
 #include "labels/label_files.h"
 #include "labels/label_line.h"
+#include "labels/schedule_details.h"
 #include "platform/replace_file.h"
 
 namespace meridan {
@@ -50,9 +61,10 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
     error = path + " is not a file";
     return std::nullopt;
   }
+  errno = 0;
   auto bytes = read_whole_file(path);
   if (!bytes) {
-    error = "cannot read " + path;
+    error = "cannot read " + path + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
     return std::nullopt;
   }
   file.exists = true;
@@ -70,6 +82,14 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
   splitter.feed(file.bytes, on_line);
   splitter.finish(on_line);
   return file;
+}
+
+// Replaces the file; on failure `reason` says why, as far as the system told.
+bool write_file(const std::string& path, std::string_view bytes, std::string& reason) {
+  errno = 0;
+  if (replace_file_contents(path, bytes)) return true;
+  reason = errno != 0 ? std::strerror(errno) : "the write failed";
+  return false;
 }
 
 std::string line_list(const std::vector<int>& lines) {
@@ -115,52 +135,137 @@ void print_changes(std::ostream& out, const std::string& path, const HourMerge& 
   }
 }
 
-// The settings MERIDAN would use here, without creating MERIDAN.INI.
-Settings current_settings(std::ostream& out, std::ostream& err) {
-  Settings settings;
-  if (fs::exists(std::string(kSettingsFile))) {
-    CommandMemory memory;
-    read_settings(settings, memory, SettingsHooks{}, err);
-  } else {
-    out << "No " << kSettingsFile << " here: using MERIDAN's built-in data path "
-        << settings.datapath << ".\n";
+// The settings MERIDAN would use here. MERIDAN.INI is only read, never created or written:
+// with no file at all the built-in data path is used (and said); a file that is there but
+// cannot be read refuses the import, since its data path is unknown.
+std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
+  const std::string name(kSettingsFile);
+  struct stat link {};
+  if (::lstat(name.c_str(), &link) != 0 && errno == ENOENT) {
+    out << "No " << name << " here: using MERIDAN's built-in data path " << Settings{}.datapath
+        << ".\n";
+    return Settings{};
   }
+  const auto refuse = [&](const std::string& reason) -> std::optional<Settings> {
+    err << "meridan-import: cannot read " << name << ": " << reason
+        << ". Its data path is unknown, so nothing was written.\n";
+    return std::nullopt;
+  };
+  // Opened without blocking, so a FIFO in its place cannot hold the import.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return refuse("it is not a file");
+  }
+  constexpr std::size_t kLimit = 1u << 16;
+  std::string bytes;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return refuse(std::strerror(error));
+    }
+    if (got == 0 || bytes.size() >= kLimit) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  std::istringstream in(bytes);
+  Settings settings;
+  CommandMemory memory;
+  read_settings_from(in, settings, memory);
   return settings;
+}
+
+std::string two_digits(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+         static_cast<char>('0' + value % 10);
+}
+
+std::string clock_text(int minute) {
+  return two_digits(minute / 60) + two_digits(minute % 60);
+}
+
+// "hhmm-hhmm" as the schedule writes it: a broadcast past midnight ends at its clock time.
+std::string time_text(const Broadcast& broadcast) {
+  const int end = broadcast.end_minute > kMinutesPerDay ? broadcast.end_minute - kMinutesPerDay
+                                                        : broadcast.end_minute;
+  return clock_text(broadcast.start_minute) + "-" + clock_text(end);
+}
+
+// The details file text of one hour: those already there, with the imported labels' over
+// them; nothing when that is what the file holds already.
+std::optional<std::string> merged_details(const std::string& path, const HourLabels& planned,
+                                          const std::vector<Broadcast>& broadcasts) {
+  const ScheduleDetails before = load_details_file(path);
+  ScheduleDetails details = before;
+  for (const auto& [khz, index] : planned.named_by) {
+    const Broadcast& broadcast = broadcasts[index];
+    details[stored_khz(khz)] = {planned.labels.at(khz), broadcast.station, broadcast.language,
+                                time_text(broadcast)};
+  }
+  if (!before.empty() && details == before) return std::nullopt;
+  return details_file_text(details);
+}
+
+std::string count_text(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 }  // namespace
 
 int run_import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  const auto bytes = read_whole_file(options.schedule_path);
-  if (!bytes) {
-    err << "meridan-import: cannot read " << options.schedule_path << "\n";
+  const BoundedRead read = read_bounded(options.schedule_path);
+  if (!read.bytes) {
+    err << "meridan-import: cannot read " << options.schedule_path << ": " << read.error
+        << ". Nothing was written.\n";
     return kImportFailed;
   }
-  const Schedule schedule = parse_schedule(*bytes);
+  const Schedule schedule = parse_schedule(*read.bytes);
   if (!schedule.has_header || schedule.broadcasts.empty()) {
     err << "meridan-import: " << options.schedule_path << " is not a schedule: "
         << (schedule.has_header
-                ? "no line in it is a well-formed broadcast"
+                ? (schedule.out_of_range.empty()
+                       ? "no line in it is a well-formed broadcast"
+                       : "none of its broadcasts is on a frequency from 90 to 33999 kHz")
                 : "it does not start with the header line \"kHz:75;Time(UTC):93;...\"")
         << ". Nothing was written.\n";
     return kImportFailed;
   }
+  if (!schedule.truncated.empty() && !options.accept_truncated) {
+    err << "meridan-import: " << options.schedule_path << " looks cut short: " << schedule.truncated
+        << ". Nothing was written; fetch the file again, or give "
+        << "--accept-truncated to import what it holds.\n";
+    return kImportFailed;
+  }
 
   const bool dry_run = options.write_mode == WriteMode::dry_run;
-  const Settings settings = current_settings(out, err);
+  const auto found_settings = current_settings(out, err);
+  if (!found_settings) return kImportFailed;
+  const Settings& settings = *found_settings;
   const std::string directory = data_directory(settings.datapath);
   if (!directory.empty() && !dry_run) {
     std::error_code code;
     fs::create_directories(directory, code);
     if (!fs::is_directory(directory)) {
-      err << "meridan-import: the data directory " << directory << " cannot be made. Nothing "
-          << "was written.\n";
+      err << "meridan-import: the data directory " << directory << " cannot be made"
+          << (code ? ": " + code.message() : std::string()) << ". Nothing was written.\n";
       return kImportFailed;
     }
   }
 
-  out << "Schedule " << options.schedule_path << ": " << schedule.broadcasts.size()
-      << " broadcasts, " << schedule.malformed.size() << " lines skipped as malformed.\n";
+  out << "Schedule " << options.schedule_path << ": "
+      << count_text(schedule.broadcasts.size(), "broadcast", "broadcasts") << ", "
+      << count_text(schedule.malformed.size(), "line", "lines") << " skipped as malformed";
+  if (!schedule.out_of_range.empty()) {
+    out << ", " << count_text(schedule.out_of_range.size(), "broadcast", "broadcasts")
+        << " left out below 90 or above 33999 kHz (" << line_list(schedule.out_of_range) << ")";
+  }
+  out << ".\n";
   for (std::size_t i = 0; i < schedule.malformed.size() && i < kMalformedShown; ++i) {
     out << "  line " << schedule.malformed[i].line_number << ": " << schedule.malformed[i].reason
         << "\n";
@@ -168,19 +273,19 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
   if (schedule.malformed.size() > kMalformedShown) {
     out << "  ... and " << schedule.malformed.size() - kMalformedShown << " more\n";
   }
+  if (!schedule.truncated.empty()) {
+    out << "The file looks cut short (" << schedule.truncated << "); imported as it is.\n";
+  }
   out << "Hours " << filter_text(options.filter) << ", MERIDAN's clock at UTC"
       << (options.clock_offset < 0 ? "" : "+") << options.clock_offset
       << (dry_run ? ". Dry run: nothing is written.\n" : ".\n");
 
-  const auto hours = plan_hours(schedule.broadcasts, options.filter, options.name_width);
-  std::ostringstream table;
-  table << "UTC  file                   added   kept replaced   same\n";
+  const ImportPlan plan = plan_import(schedule.broadcasts, options.filter, options.name_width);
+  std::vector<TableRow> rows;
   MergeCounts total;
-  int shared = 0;
   int status = kImportOk;
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
-    const HourLabels& planned = hours[static_cast<std::size_t>(hour)];
-    shared += planned.shared;
+    const HourLabels& planned = plan.hours[static_cast<std::size_t>(hour)];
     const int database =
         ((hour + options.clock_offset) % kHoursPerDay + kHoursPerDay) % kHoursPerDay;
     const std::string path = hour_file_name(settings.datapath, database);
@@ -208,16 +313,30 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
     if (dry_run) {
       print_changes(out, path, merge);
       if (make_backup) out << "  " << path << ": would keep a copy as " << backup << "\n";
-    } else if (changes) {
-      if (make_backup && !replace_file_contents(backup, file->bytes)) {
-        err << "meridan-import: cannot write " << backup << ": " << path << " left as it is.\n";
-        status = kImportFailed;
-        continue;
+    } else {
+      std::string reason;
+      if (changes) {
+        if (make_backup && !write_file(backup, file->bytes, reason)) {
+          err << "meridan-import: cannot write " << backup << " (" << reason << "): " << path
+              << " left as it is.\n";
+          status = kImportFailed;
+          continue;
+        }
+        if (!write_file(path, text, reason)) {
+          err << "meridan-import: cannot write " << path << " (" << reason
+              << "): it is left as it was.\n";
+          status = kImportFailed;
+          continue;
+        }
       }
-      if (!replace_file_contents(path, text)) {
-        err << "meridan-import: cannot write " << path << ": it is left as it was.\n";
+      const std::string details_path = details_file_name(path);
+      const auto details = planned.named_by.empty()
+                               ? std::nullopt
+                               : merged_details(path, planned, schedule.broadcasts);
+      if (details && !write_file(details_path, *details, reason)) {
+        err << "meridan-import: cannot write " << details_path << " (" << reason
+            << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
         status = kImportFailed;
-        continue;
       }
     }
     const MergeCounts& counts = merge.counts;
@@ -225,17 +344,21 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
     total.kept += counts.kept;
     total.replaced += counts.replaced;
     total.same += counts.same;
-    table << std::setfill('0') << std::setw(2) << hour << std::setfill(' ') << "   " << std::left
-          << std::setw(20) << path << std::right << std::setw(7) << counts.added << std::setw(7)
-          << counts.kept << std::setw(9) << counts.replaced << std::setw(7) << counts.same << "\n";
+    rows.push_back({two_digits(hour), path, counts});
   }
-  table << "all  " << std::left << std::setw(20) << "" << std::right << std::setw(7) << total.added
-        << std::setw(7) << total.kept << std::setw(9) << total.replaced << std::setw(7)
-        << total.same << "\n";
-  out << table.str();
-  out << shared << (shared == 1 ? " broadcast shared" : " broadcasts shared")
-      << " a frequency and hour with another, and so its label (the lowest P, then the first "
-         "in the file, gives the name).\n";
+  rows.push_back({"all", "", total});
+  out << "Labels per hour file:\n" << summary_table(rows);
+  out << count_text(static_cast<std::size_t>(plan.shared), "broadcast", "broadcasts")
+      << " shared a frequency and hour with another, and so a label (the lowest P, then the "
+         "first in the file, gives its name).\n";
+  if (!plan.choices.empty()) {
+    out << "Stations on the air in the same hour would have shared a name; the later in the "
+           "file got another:\n";
+    for (const NameChoice& choice : plan.choices) {
+      out << "  \"" << choice.station << "\" is " << choice.chosen << ", as " << choice.wanted
+          << " is \"" << choice.holder << "\"\n";
+    }
+  }
   if (total.kept > 0 && options.existing_labels == ExistingLabels::keep) {
     out << "Labels already in the files were kept; --replace gives their frequencies the "
         << "imported names.\n";
@@ -250,7 +373,18 @@ int import_main(const std::vector<std::string>& arguments, std::ostream& out, st
     err << "meridan-import: " << error << "\n" << kImportUsage;
     return kImportBadCommand;
   }
-  return run_import(*options, out, err);
+  if (options->help) {
+    out << kImportUsage;
+    return kImportOk;
+  }
+  try {
+    return run_import(*options, out, err);
+  } catch (const std::bad_alloc&) {
+    // Files already replaced are whole (each is replaced atomically); the rest stay as they were.
+    err << "meridan-import: out of memory; the hour files not yet written are left as they "
+           "were.\n";
+    return kImportFailed;
+  }
 }
 
 }  // namespace meridan

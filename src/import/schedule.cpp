@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace meridan {
 
@@ -48,7 +49,8 @@ int digits_value(std::string_view text) {
   return value;
 }
 
-// "5950", "11780.5", "16.4": digits with at most one decimal point, above 0.
+// "5950", "11780.5", "16.4": digits with at most one decimal point, above 0. A number too
+// large for a double reads as infinity, which no receiver tunes either.
 std::optional<double> parse_khz(std::string_view text) {
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -59,8 +61,10 @@ std::optional<double> parse_khz(std::string_view text) {
   }
   double khz = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), khz);
-  if (error != std::errc() || end != text.data() + text.size() || !(khz > 0.0) ||
-      !std::isfinite(khz)) {
+  if (error == std::errc::result_out_of_range && khz != 0.0) {
+    return std::numeric_limits<double>::infinity();
+  }
+  if (error != std::errc() || end != text.data() + text.size() || !(khz > 0.0)) {
     return std::nullopt;
   }
   return khz;
@@ -87,6 +91,26 @@ std::optional<MonthDay> parse_date(std::string_view text) {
     return std::nullopt;
   }
   return date;
+}
+
+// A Start or Stop column: empty, "ddmm", or either followed by a bracketed remark.
+struct DateColumn {
+  bool valid = false;
+  std::optional<MonthDay> date;
+};
+DateColumn parse_date_column(std::string_view text) {
+  const std::size_t bracket = text.find('[');
+  if (bracket != std::string_view::npos) {
+    const std::string_view remark = text.substr(bracket);
+    if (remark.size() < 2 || remark.back() != ']' ||
+        remark.find_first_of("[]", 1) != remark.size() - 1) {
+      return {};
+    }
+    text = trimmed(text.substr(0, bracket));
+  }
+  if (text.empty()) return {true, std::nullopt};
+  const auto date = parse_date(text);
+  return {date.has_value(), date};
 }
 
 bool has_letter_or_digit(std::string_view text) {
@@ -148,6 +172,7 @@ ParsedBroadcast parse_broadcast_line(std::string_view line, TextEncoding encodin
 
   broadcast.days = parse_day_code(fields[kDays]);
   broadcast.itu = fold_to_ascii(fields[kItu], encoding);
+  broadcast.language = std::string(trimmed(fold_to_ascii(fields[kLanguage], encoding)));
   broadcast.station = std::string(trimmed(fold_to_ascii(fields[kStation], encoding)));
   if (!has_letter_or_digit(broadcast.station) && !has_letter_or_digit(broadcast.itu)) {
     return {std::nullopt, "no station name"};
@@ -161,13 +186,12 @@ ParsedBroadcast parse_broadcast_line(std::string_view line, TextEncoding encodin
     broadcast.persistence = digits_value(persistence);
   }
   for (const Field field : {kStart, kStop}) {
-    if (fields[field].empty()) continue;
-    const auto date = parse_date(fields[field]);
-    if (!date) {
+    const DateColumn column = parse_date_column(fields[field]);
+    if (!column.valid) {
       return {std::nullopt, std::string(field == kStart ? "Start" : "Stop") + " date " +
                                 quoted(fields[field], encoding) + " is not ddmm"};
     }
-    (field == kStart ? broadcast.start_date : broadcast.stop_date) = date;
+    (field == kStart ? broadcast.start_date : broadcast.stop_date) = column.date;
   }
   return {std::move(broadcast), {}};
 }
@@ -177,6 +201,7 @@ Schedule parse_schedule(std::string_view bytes) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   const TextEncoding encoding = detect_encoding(bytes);
   int line_number = 0;
+  bool last_line_short = false;  // the last broadcast line lacks fields
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t lf = bytes.find('\n', at);
     std::string_view line =
@@ -191,12 +216,25 @@ Schedule parse_schedule(std::string_view bytes) {
       continue;
     }
     ParsedBroadcast parsed = parse_broadcast_line(line, encoding);
-    if (parsed.broadcast) {
+    last_line_short = false;
+    if (!parsed.broadcast) {
+      last_line_short =
+          std::count(line.begin(), line.end(), ';') + 1 < static_cast<std::ptrdiff_t>(kFieldCount);
+      schedule.malformed.push_back({line_number, std::move(parsed.reason)});
+    } else if (!(parsed.broadcast->khz >= kLowestLabelKhz &&
+                 parsed.broadcast->khz <= kHighestLabelKhz)) {
+      schedule.out_of_range.push_back(line_number);
+    } else {
       parsed.broadcast->line_number = line_number;
       schedule.broadcasts.push_back(std::move(*parsed.broadcast));
-    } else {
-      schedule.malformed.push_back({line_number, std::move(parsed.reason)});
     }
+  }
+  if (!schedule.has_header) return schedule;
+  if (!bytes.empty() && bytes.back() != '\n') {
+    schedule.truncated = "it ends inside line " + std::to_string(line_number);
+  } else if (last_line_short) {
+    schedule.truncated = "its last line, " + std::to_string(schedule.malformed.back().line_number) +
+                         ", has fields missing";
   }
   return schedule;
 }

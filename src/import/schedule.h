@@ -22,7 +22,8 @@ struct Broadcast {
   int end_minute = 0;    // start_minute < end_minute <= start_minute + 1440; past 1440 wraps
   DayCode days;
   std::string itu;
-  std::string station;  // folded to ASCII
+  std::string station;   // folded to ASCII
+  std::string language;  // the Lng code, folded to ASCII
   int persistence = kUnknownPersistence;
   std::optional<MonthDay> start_date;
   std::optional<MonthDay> stop_date;
@@ -34,10 +35,20 @@ struct MalformedLine {
   std::string reason;
 };
 
+// Frequencies a label can have: what Set Freq and the receiver accept.
+constexpr double kLowestLabelKhz = 90.0;
+constexpr double kHighestLabelKhz = 33999.0;
+
 struct Schedule {
   bool has_header = false;
   std::vector<Broadcast> broadcasts;
   std::vector<MalformedLine> malformed;
+  // Well-formed broadcasts left out because no label can be tuned there (below 90 kHz,
+  // above 33 999 kHz, or a number beyond any receiver).
+  std::vector<int> out_of_range;
+  // Why the file looks cut short (it ends inside a line, or its last line is a broadcast
+  // with fields missing); empty when it does not.
+  std::string truncated;
 };
 
 // Whether the line is the schedule's header ("kHz:75;Time(UTC):93;...").
@@ -52,7 +63,8 @@ ParsedBroadcast parse_broadcast_line(std::string_view line, TextEncoding encodin
 
 // The whole file as read: a UTF-8 byte-order mark is skipped, lines end in LF or CR LF, the
 // first non-blank line must be the header, blank lines are passed over. With no header,
-// nothing after it is read.
+// nothing after it is read. A Start or Stop column may carry a bracketed remark ("[0222]",
+// "3112[1121]"): it is no date, and the date before it is the column's date.
 Schedule parse_schedule(std::string_view bytes);
 
 }  // namespace meridan

@@ -50,6 +50,18 @@ TEST(DayCodes, NthWeekdayAndDatedCodes) {
   EXPECT_EQ(parse_day_code("1,15May").dates, (std::vector<MonthDay>{{5, 1}, {5, 15}}));
 }
 
+TEST(DayCodes, DaysOfTheMonth) {
+  const DayCode code = parse_day_code("18th");
+  EXPECT_EQ(code.kind, DayKind::month_day);
+  EXPECT_EQ(code.month_days, 1u << 17);
+  EXPECT_EQ(parse_day_code("1st,15th").month_days, (1u << 0) | (1u << 14));
+  EXPECT_EQ(parse_day_code("2nd").month_days, 1u << 1);
+  EXPECT_EQ(parse_day_code("23RD").month_days, 1u << 22);
+  for (const char* field : {"32nd", "0th", "18", "18tx", "123rd"}) {
+    EXPECT_EQ(parse_day_code(field).kind, DayKind::irregular) << field;
+  }
+}
+
 TEST(DayCodes, AnythingElseIsIrregular) {
   for (const char* field : {"irr", "alt", "Ram", "test", "Mo-Fr irr", "8", "32Dec", "0.Sa", "Mo-",
                             "Xx", "31Feb", "Fr-"}) {

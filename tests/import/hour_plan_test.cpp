@@ -104,13 +104,54 @@ TEST(HourPlan, OneLabelPerFrequencyTheMostRegularThenTheFirst) {
       broadcast("6010;1400-1500;;CUB;R Havana Cuba;S;CAm;;;;"),
       broadcast("6020;1400-1500;;XYZ;;E;Eu;;1;;"),
   };
-  const auto hours = plan_hours(broadcasts, {}, kDefaultNameWidth);
+  const ImportPlan plan = plan_import(broadcasts, {}, kDefaultNameWidth);
+  const auto& hours = plan.hours;
   EXPECT_EQ(hours[13].labels, (std::map<double, std::string>{{6000, "VOA"}}));
-  EXPECT_EQ(hours[13].shared, 0);
   EXPECT_EQ(hours[14].labels,
             (std::map<double, std::string>{{6000, "CRI"}, {6010, "THALND"}, {6020, "XYZ"}}));
-  EXPECT_EQ(hours[14].shared, 3);
+  // Broadcasts, not broadcast-hours: the five that met another on 6000 and 6010 kHz.
+  EXPECT_EQ(plan.shared, 5);
   EXPECT_EQ(plan_hours(broadcasts, {}, 3)[14].labels.at(6010), "THL");
+}
+
+TEST(HourPlan, NoTwoStationsShareANameInAnHour) {
+  const std::vector<Broadcast> broadcasts = {
+      broadcast("9600;2000-2100;;ARG;R Nacional Argentina;S;SAm;;1;;"),
+      broadcast("9610;2000-2100;;ARG;R Nacional Arg.;S;SAm;;1;;"),
+      broadcast("9620;1000-1100;;ARG;R Nacional Arg.;S;SAm;;1;;"),
+      broadcast("9630;2000-2100;;ARG;R Nacional Arg.;S;SAm;;1;;"),
+      // One broadcaster under two texts keeps its one name.
+      broadcast("6000;2000-2100;;USA;Voice of America;E;Af;;1;;"),
+      broadcast("6010;2000-2100;;USA;VOA Radiogram;E;Af;;1;;"),
+      broadcast("6020;2000-2100;;ROU;R Romania Int.;E;Eu;;1;;"),
+      broadcast("6030;2000-2100;;ROU;R. Romania Int'l;E;Eu;;1;;"),
+      // The same words are one station; a name that ends in a digit is told apart by a letter.
+      broadcast("7000;2000-2100;;XYZ;WXYZ 1;E;Eu;;1;;"),
+      broadcast("7010;2000-2100;;XYZ;WXYZ-1;E;Eu;;1;;"),
+      broadcast("7020;2000-2100;;GUM;KTWR 1;E;As;;1;;"),
+      broadcast("7030;2000-2100;;GUM;KTWR 1 Guam;E;As;;1;;"),
+  };
+  const ImportPlan plan = plan_import(broadcasts, {}, kDefaultNameWidth);
+  EXPECT_EQ(plan.hours[20].labels, (std::map<double, std::string>{{6000, "VOA"},
+                                                                  {6010, "VOA"},
+                                                                  {6020, "RRI"},
+                                                                  {6030, "RRI"},
+                                                                  {7000, "WXYZ1"},
+                                                                  {7010, "WXYZ1"},
+                                                                  {7020, "KTWR1"},
+                                                                  {7030, "KTWR1A"},
+                                                                  {9600, "RNA"},
+                                                                  {9610, "RNA2"},
+                                                                  {9630, "RNA2"}}));
+  // The station has its one name in every hour, also where it would not collide.
+  EXPECT_EQ(plan.hours[10].labels.at(9620), "RNA2");
+  ASSERT_EQ(plan.choices.size(), 2u);
+  EXPECT_EQ(plan.choices[0].station, "R Nacional Arg.");
+  EXPECT_EQ(plan.choices[0].wanted, "RNA");
+  EXPECT_EQ(plan.choices[0].chosen, "RNA2");
+  EXPECT_EQ(plan.choices[0].holder, "R Nacional Argentina");
+  EXPECT_EQ(plan.choices[1].station, "KTWR 1 Guam");
+  EXPECT_EQ(plan.choices[1].chosen, "KTWR1A");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "import_command.h"
 #include "support/scratch_directory.h"
 
 namespace meridan {
@@ -37,17 +38,7 @@ std::map<std::string, std::string> snapshot(const fs::path& directory) {
   return files;
 }
 
-class ImportRun : public testing::ScratchDirectory {
- protected:
-  int run(std::vector<std::string> arguments) {
-    out_.str("");
-    err_.str("");
-    return import_main(arguments, out_, err_);
-  }
-
-  std::ostringstream out_;
-  std::ostringstream err_;
-};
+class ImportRun : public testing::ImportCommand {};
 
 constexpr const char* kHeader =
     "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;"
@@ -60,7 +51,6 @@ TEST_F(ImportRun, WritesEveryHourFileInTheDataDirectoryOfTheSettings) {
     EXPECT_TRUE(fs::exists("sked/db/dband" + std::to_string(hour) + ".mrd")) << hour;
   }
   EXPECT_EQ(read_file("sked/db/dband14.mrd"),
-            "16.400000\t\"JXN\"\r\n"
             "5950.000000\t\"RHC\"\r\n"
             "5980.000000\t\"VOT\"\r\n"
             "6000.000000\t\"CRI\"\r\n"
@@ -70,17 +60,20 @@ TEST_F(ImportRun, WritesEveryHourFileInTheDataDirectoryOfTheSettings) {
             "6040.000000\t\"VATICN\"\r\n"
             "6050.000000\t\"REE\"\r\n"
             "6060.000000\t\"ROM\"\r\n");
-  EXPECT_EQ(read_file("sked/db/dband0.mrd"),
-            "16.400000\t\"JXN\"\r\n5950.000000\t\"RHC\"\r\n6005.000000\t\"DW\"\r\n");
+  EXPECT_EQ(read_file("sked/db/dband0.mrd"), "5950.000000\t\"RHC\"\r\n6005.000000\t\"DW\"\r\n");
   EXPECT_FALSE(fs::exists("sked/db/dband14.mrd.orig"));  // there was nothing to keep
   const std::string summary = out_.str();
-  EXPECT_NE(summary.find("12 broadcasts, 3 lines skipped as malformed"), std::string::npos);
-  EXPECT_NE(summary.find("line 13: time \"14:00-15:00\" is not hhmm-hhmm"), std::string::npos);
-  EXPECT_NE(summary.find("line 15: 5 fields, 11 expected"), std::string::npos);
-  EXPECT_NE(summary.find("14   sked/db/dband14.mrd      10      0        0      0"),
+  // JXN Navy's 16.4 kHz cannot be tuned: left out, and counted.
+  EXPECT_NE(summary.find("11 broadcasts, 3 lines skipped as malformed, 1 broadcast left out "
+                         "below 90 or above 33999 kHz (16)."),
             std::string::npos)
       << summary;
-  EXPECT_NE(summary.find("\n1 broadcast shared"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("line 13: time \"14:00-15:00\" is not hhmm-hhmm"), std::string::npos);
+  EXPECT_NE(summary.find("line 15: 5 fields, 11 expected"), std::string::npos);
+  EXPECT_NE(summary.find("14   sked/db/dband14.mrd       9      0        0      0"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("\n2 broadcasts shared"), std::string::npos) << summary;
   EXPECT_EQ(read_file("MERIDAN.INI"),
             "port=COM1\r\nbaud=1200\r\ndatapath=c:\\sked\\db\r\ntimeshift=0\r\n");
 }
@@ -95,7 +88,7 @@ TEST_F(ImportRun, TheUsersLabelsStayAndWinUnlessReplaced) {
   EXPECT_NE(merged.find("7777.000000\t\"KEEP\""), std::string::npos);
   EXPECT_NE(merged.find("6000.000000\t\"CRI\""), std::string::npos);
   EXPECT_EQ(read_file("meridan/dband14.mrd.orig"), users);
-  EXPECT_NE(out_.str().find("14   meridan/dband14.mrd       9      1        0      0"),
+  EXPECT_NE(out_.str().find("14   meridan/dband14.mrd       8      1        0      0"),
             std::string::npos)
       << out_.str();
 
@@ -103,13 +96,13 @@ TEST_F(ImportRun, TheUsersLabelsStayAndWinUnlessReplaced) {
   // backup is not overwritten.
   ASSERT_EQ(run({"eibi", kFixtures + "small.csv"}), kImportOk);
   EXPECT_EQ(read_file("meridan/dband14.mrd"), merged);
-  EXPECT_NE(out_.str().find("dband14.mrd       0      1        0      9"), std::string::npos);
+  EXPECT_NE(out_.str().find("dband14.mrd       0      1        0      8"), std::string::npos);
   ASSERT_EQ(run({"eibi", "--replace", kFixtures + "small.csv"}), kImportOk);
   const std::string replaced = read_file("meridan/dband14.mrd");
   EXPECT_NE(replaced.find("5950.000000\t\"RHC\""), std::string::npos);
   EXPECT_NE(replaced.find("7777.000000\t\"KEEP\""), std::string::npos);
   EXPECT_EQ(read_file("meridan/dband14.mrd.orig"), users);
-  EXPECT_NE(out_.str().find("dband14.mrd       0      0        1      9"), std::string::npos);
+  EXPECT_NE(out_.str().find("dband14.mrd       0      0        1      8"), std::string::npos);
 }
 
 TEST_F(ImportRun, LinesOfTheHourFileThatAreNoLabelsAreReported) {

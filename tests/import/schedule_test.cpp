@@ -40,6 +40,15 @@ TEST(Schedule, ReadsTheFieldsOfABroadcast) {
   EXPECT_EQ(parsed("5950;0000-0000;;CUB;;;;;1;;").end_minute, 24 * 60);   // ITU serves as name
 }
 
+TEST(Schedule, BracketedRemarksInTheDateColumnsAreNoDates) {
+  const Broadcast alone = parsed("5975;1400-1500;;G;BBC;E;SAs;;1;;[0222]");
+  EXPECT_FALSE(alone.stop_date);
+  const Broadcast after_date = parsed("6000;1400-1457;;CHN;CRI;E;SAs;;1;0107;3112[1121]");
+  EXPECT_EQ(after_date.start_date, (MonthDay{7, 1}));
+  EXPECT_EQ(after_date.stop_date, (MonthDay{12, 31}));
+  EXPECT_EQ(parsed("6000;1400-1457;;CHN;CRI;E;SAs;;1;[0110];").start_date, std::nullopt);
+}
+
 TEST(Schedule, MalformedLinesSayWhy) {
   struct Case {
     const char* line;
@@ -61,6 +70,10 @@ TEST(Schedule, MalformedLinesSayWhy) {
       {"5950;1400-1500;;CUB;RHC;S;CAm;;1;3202;", "Start date \"3202\" is not ddmm"},
       {"5950;1400-1500;;CUB;RHC;S;CAm;;1;;0113", "Stop date \"0113\" is not ddmm"},
       {"5950;1400-1500;;;--;S;CAm;;1;;", "no station name"},
+      {"5950;1400-1500;;CUB;RHC;S;CAm;;1;;[0222", "Stop date \"[0222\" is not ddmm"},
+      {"5950;1400-1500;;CUB;RHC;S;CAm;;1;;3112]", "Stop date \"3112]\" is not ddmm"},
+      {"5950;1400-1500;;CUB;RHC;S;CAm;;1;;[0222]x", "Stop date \"[0222]x\" is not ddmm"},
+      {"5950;1400-1500;;CUB;RHC;S;CAm;;1;3213[0101];", "Start date \"3213[0101]\" is not ddmm"},
   };
   for (const Case& c : cases) {
     const ParsedBroadcast result = parse_broadcast_line(c.line, TextEncoding::windows_1252);

@@ -46,6 +46,19 @@ TEST(ShortName, RealisticStationNames) {
       {"Polskie Radio", "POLSKI"},
       {"R de la Habana", "HABANA"},
       {"Radio 1", "RADIO1"},
+      // Abbreviations the schedule writes in brackets or in the name, and numbers after them.
+      {"Echo of Hope (VOH)", "VOH"},
+      {"The Mighty KBC", "KBC"},
+      {"China National Radio 11", "CNR11"},
+      {"China National Radio 17", "CNR17"},
+      {"CNR 1", "CNR1"},
+      {"Sarawak FM", "SARAFM"},  // FM says what it is, not which
+      // A well-known broadcaster's abbreviation goes to that broadcaster only.
+      {"Voice of Korea", "VOK"},
+      {"VOA Radiogram", "VOA"},
+      {"Voice of Tajik", "VOTAJK"},
+      {"Civitavecchia R Italia", "CRITAL"},
+      {"Voice of Africa", "VOAFRC"},
       {"  ", ""},
   };
   for (const Case& c : cases) {
@@ -54,8 +67,9 @@ TEST(ShortName, RealisticStationNames) {
 }
 
 TEST(ShortName, WidthIsHonoured) {
-  EXPECT_EQ(short_station_name("R Thailand", 8), "THAILAND");
-  EXPECT_EQ(short_station_name("Voice of the Tigray Revolution", 3), "VOT");
+  EXPECT_EQ(short_station_name("R Thailand", 7), "THAILND");
+  EXPECT_EQ(short_station_name("R Thailand", 8), "THAILND");  // the dial shows no more than 7
+  EXPECT_EQ(short_station_name("Voice of the Tigray Revolution", 4), "VOTR");
   EXPECT_EQ(short_station_name("BBC", 2), "BB");
   EXPECT_EQ(short_station_name("Reach Beyond", 1), "R");
   EXPECT_EQ(short_station_name("Deutsche Welle", 1), "D");

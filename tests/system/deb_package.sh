@@ -60,12 +60,8 @@ for program in "$root"/usr/bin/*; do
   [ "$version" = "$name 1.0" ] || fail "$name --version printed '$version'"
   [ -f "$root/usr/share/man/man1/$name.1.gz" ] || fail "$name has no manual page"
 done
-# meridan-import's --help belongs to its own option parser.
 for name in meridan meridan-rx meridan-replay meridan-import; do
-  help=$("$root/usr/bin/$name" --help 2>&1) || {
-    [ "$name" = meridan-import ] && { echo "note: meridan-import --help not answered yet"; continue; }
-    fail "$name --help: status $?"
-  }
+  help=$("$root/usr/bin/$name" --help 2>&1) || fail "$name --help: status $?"
   grep -q "^usage: $name" <<<"$help" || fail "$name --help printed: $help"
 done
 

@@ -1,0 +1,25 @@
+// A label mark's name on the dial, drawn like draw_text but clipped to the chart area, so that a
+// long name (a hand-written one, or an import's) never reaches the fine-tune strip, the
+// channel panel or the frames.
+#pragma once
+
+#include <string_view>
+
+#include "screen/surface.h"
+
+namespace meridan {
+
+// The area a name may paint: the chart area.
+struct ClipBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+// The name drawn vertically, one character below the other, centred on column x with the
+// first character's top at y, in the graphics colour; the pixels outside `clip` are left as
+// they are. Inside the clip the pixels are exactly those draw_text paints.
+void draw_mark_name(Surface& surface, std::string_view name, int x, int y, const ClipBox& clip);
+
+}  // namespace meridan
