@@ -11,10 +11,14 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=${MERIDAN_FUZZ_BUILD:-$src/build-fuzz}
 cxx=${CXX:-clang++}
 
+# Configured every time (it is quick), so a fuzz target added since the last run is known
+# before it is asked for by name.
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMERIDAN_FUZZ=ON -DMERIDAN_SANITIZE=ON -DMERIDAN_SDL=OFF -DMERIDAN_TESTS=OFF >/dev/null ||
     exit 1
+else
+  cmake "$build" >/dev/null || exit 1
 fi
 targets=()
 for source in "$src"/tests/fuzz/*_fuzz.cpp; do
