@@ -1,11 +1,12 @@
 // The network port's view of the application: slot F, the mode buttons and the typed-frequency
-// path, in the units the protocol uses.
+// path, in the units the protocol uses; and the port as a duty of every pass.
 #pragma once
 
 #include <cmath>
 
 #include "app/app.h"
 #include "rigctl/rig_control.h"
+#include "rigctl/rigctl_server.h"
 
 namespace meridan {
 
@@ -23,6 +24,16 @@ class AppRigControl final : public RigControl {
 
  private:
   App& app_;
+};
+
+class RigctlDuty final : public BackgroundDuty {
+ public:
+  RigctlDuty(RigctlServer& server, RigControl& rig) : server_(server), rig_(rig) {}
+  void serve() override { server_.serve(rig_); }
+
+ private:
+  RigctlServer& server_;
+  RigControl& rig_;
 };
 
 }  // namespace meridan
