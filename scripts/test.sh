@@ -5,7 +5,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" socat xvfb xdotool imagemagick x11-utils python3 \
-  libhamlib-utils clang libclang-rt-14-dev
+  libhamlib-utils curl clang libclang-rt-14-dev
 build="$src/build-test"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -29,6 +29,17 @@ namespace meridan {
 
 namespace {
 constexpr std::string_view kTitle = "MERIDAN  Shortwave Receiver Control";
+constexpr std::string_view kOutOfRange = "Frequency Out of Range.";
+
+// True when the message line holds exactly `text`.
+bool message_shows(const Surface& surface, std::string_view text) {
+  const auto width = static_cast<int>(kMessageBlank.size());
+  for (int i = 0; i < width; ++i) {
+    const char want = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
+    if (surface.text_cell(kMessageRow, kMessageColumn + i) != want) return false;
+  }
+  return true;
+}
 }  // namespace
 
 struct App::State {
@@ -69,8 +80,6 @@ struct App::State {
   };
   std::optional<OpenPrompt> open_prompt;
   std::vector<BackgroundDuty*> duties;
-  // A flood of refused network settings shows its message once a pass, not once a command.
-  bool refusal_shown = false;
 
   bool started = false;
   bool ended = false;
@@ -171,7 +180,6 @@ void App::State::set_up_pointer() {
 // background duties; then the frame, shown once.
 bool App::State::pass() {
   if (ended) return false;
-  refusal_shown = false;
   if (open_prompt) {
     serve_open_prompt();
     if (ended) return false;
@@ -358,8 +366,8 @@ void App::State::prompt_entered(int key) {
 bool App::State::request_frequency(double khz) {
   if (ended || !started || initial_pass) return false;
   const bool in_range = khz >= kTypedMinKhz && khz <= kTypedMaxKhz;
-  // The message line belongs to an open prompt; a flood shows the message once a pass.
-  if (!in_range && (open_prompt || refusal_shown)) return false;
+  // The message line belongs to an open prompt; a refusal already on it is not drawn again.
+  if (!in_range && (open_prompt || message_shows(surface, kOutOfRange))) return false;
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", khz);
   // A frequency typed earlier and still waiting for its pass is not this one: only this
@@ -369,7 +377,6 @@ bool App::State::request_frequency(double khz) {
   set_typed_frequency(tuning, link.memory(), surface, text);
   if (!tuning.pending) {
     tuning.pending = earlier_pending;
-    refusal_shown = true;
     return false;
   }
   // Sent now, so that the next command of the client follows it on the line.
@@ -411,7 +418,12 @@ bool App::prompt_open() const {
 }
 
 bool App::wants_pass() const {
-  return !state_->ended && (state_->initial_pass || state_->tuning.pending);
+  if (state_->ended) return false;
+  if (state_->initial_pass || state_->tuning.pending) return true;
+  for (const BackgroundDuty* duty : state_->duties) {
+    if (duty->wants_pass()) return true;
+  }
+  return false;
 }
 
 void App::exit_program() {

@@ -17,6 +17,8 @@ class BackgroundDuty {
  public:
   virtual ~BackgroundDuty() = default;
   virtual void serve() = 0;
+  // True when the duty left work for the next pass, which must then come at once.
+  virtual bool wants_pass() const { return false; }
 };
 
 class App {
@@ -37,7 +39,8 @@ class App {
   // True while a prompt waits for its line.
   bool prompt_open() const;
   // True when the next pass must run at once instead of waiting for input (a frequency is
-  // pending or the first pass has not run yet). An open prompt waits for keys like any input.
+  // pending, the first pass has not run yet, or a background duty has work left). An open
+  // prompt waits for keys like any input.
   bool wants_pass() const;
   // EXIT from outside the screen (window closed, SIGINT, SIGTERM): screen restored,
   // configuration written, exit status 0.
@@ -51,8 +54,8 @@ class App {
   int selected_mode() const;
   // Tunes as a typed frequency does, and at once: the command is sent, the readout and the
   // dial show it. Refused (false) outside the receiver's range, with "Frequency Out of
-  // Range." unless a prompt holds the message line or the message was already shown by
-  // this pass. The frame is shown by the pass.
+  // Range." unless a prompt holds the message line or the message is there already: a flood
+  // of refusals costs no drawing. The frame is shown by the pass.
   bool request_frequency(double khz);
   // As a press on mode button n: highlight, command, slot D. False for no such button.
   bool press_mode(int n);

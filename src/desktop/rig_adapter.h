@@ -30,6 +30,7 @@ class RigctlDuty final : public BackgroundDuty {
  public:
   RigctlDuty(RigctlServer& server, RigControl& rig) : server_(server), rig_(rig) {}
   void serve() override { server_.serve(rig_); }
+  bool wants_pass() const override { return server_.backlog(); }
 
  private:
   RigctlServer& server_;

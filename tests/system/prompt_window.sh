@@ -7,7 +7,7 @@ bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool socat rigctl python3
 start_display 221 280
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 start_program "" --rigctld "$port"
 rig() { timeout 30 rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>&1; }
 click() {
@@ -70,9 +70,5 @@ wait_until 10 sent_since_mark D3 || fail "LSB after Escape sent $(new_bytes)"
 [ "$(new_bytes)" = D3 ] || fail "Escape at Set Freq sent $(new_bytes)"
 [ "$(rig f)" = 7100000 ] || fail "Escape changed the frequency to $(rig f)"
 
-xdotool mousemove --sync "$(root_x 568)" "$(root_y 420)" click 1 || fail "click EXIT"
-wait_until 15 eval '! kill -0 "$pid" 2>/dev/null' || fail "program still running after EXIT"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
+exit_with_button
 echo "prompt_window: all checks passed"

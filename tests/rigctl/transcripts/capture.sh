@@ -15,9 +15,6 @@ bin="$MERIDAN_BIN/meridan"
 need_tools Xvfb xdotool socat python3 "$client"
 [ "$client" = python3 ] && { /usr/bin/python3 -c 'import Hamlib' 2>/dev/null || exit 1; }
 start_display 281 300
-free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 port=$(free_port)
 proxy=$(free_port)
 start_program "" --rigctld "$port"
