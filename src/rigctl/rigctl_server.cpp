@@ -158,7 +158,6 @@ bool RigctlServer::read_input(Client& client) {
     }
     auto size = static_cast<std::size_t>(count);
     taken += size;
-    client.last_heard = std::chrono::steady_clock::now();
     if (std::any_of(buffer, buffer + size, is_garbage)) return false;
     client.input.append(buffer, size);
   }
@@ -178,6 +177,8 @@ bool RigctlServer::carry_out(Client& client, RigControl& rig) {
     if (client.at == 0 && looks_like_http(line)) return false;
     if (answer_next_command(line, client.at, rig, reply)) {
       ++commands;
+      // Only commands count as being heard from: bytes that never make a line do not.
+      client.last_heard = std::chrono::steady_clock::now();
       client.done = reply.close;
     } else {
       client.input.erase(0, end + 1);

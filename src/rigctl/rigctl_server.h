@@ -23,8 +23,8 @@ class RigctlServer {
   // bytes it reads (more wait in the socket) and the commands it carries out.
   static constexpr std::size_t kReadPerPass = 4 * 1024;
   static constexpr int kCommandsPerPass = 64;
-  // When every place is taken, a newcomer takes the place of the client that has said
-  // nothing for longest, once that one has been silent this long (clients that poll stay).
+  // When every place is taken, a newcomer takes the place of the client that has sent no
+  // command for longest, once that one has been silent this long (clients that poll stay).
   static constexpr std::chrono::milliseconds kIdleBeforeEviction{3000};
 
   // Listens on the address `address_text` names (see parse_listen_address). Nothing, with `error`
@@ -61,7 +61,7 @@ class RigctlServer {
   using Time = std::chrono::steady_clock::time_point;
   struct Client {
     int fd = -1;
-    Time last_heard;        // when it connected or last sent something
+    Time last_heard;        // when it connected or last had a command carried out
     std::string input;      // received bytes not yet carried out
     std::size_t at = 0;     // how far the first line of input has been carried out
     std::string output;     // reply bytes not yet sent

@@ -29,6 +29,31 @@ class HeldKeyboard final : public Keyboard {
   LineEnd end = LineEnd::waiting;
 };
 
+// Counts the frames shown; the headless display does the rest.
+class CountingDisplay final : public Display {
+ public:
+  explicit CountingDisplay(Display& inner) : inner_(inner) {}
+  bool open() override { return inner_.open(); }
+  void present(const Surface& surface) override {
+    ++frames;
+    inner_.present(surface);
+  }
+  void close() override { inner_.close(); }
+  int frames = 0;
+
+ private:
+  Display& inner_;
+};
+
+// A flood from the network: many requests, most of them refused, in one pass.
+struct FloodDuty final : BackgroundDuty {
+  explicit FloodDuty(App& app) : app(app) {}
+  void serve() override {
+    for (int i = 0; i < 100; ++i) app.request_frequency(i % 10 == 0 ? 7000.0 + i : 1.0);
+  }
+  App& app;
+};
+
 struct CountingDuty final : BackgroundDuty {
   void serve() override { ++served; }
   int served = 0;
@@ -70,7 +95,8 @@ class AppWithPort : public testing::ScratchDirectory {
 
   HeadlessPlatform headless;
   HeldKeyboard keyboard;
-  Platform platform{headless, headless, keyboard, headless, headless};
+  CountingDisplay display{headless};
+  Platform platform{display, headless, keyboard, headless, headless};
   std::ostringstream out;
   App app{platform, out, out};
   AppRigControl rig{app};
@@ -136,6 +162,23 @@ TEST_F(AppWithPort, APromptHoldsTheControlsButNotTheDutiesNorTheSets) {
   EXPECT_EQ(sent.substr(sent.size() - 11), "F00710000D2") << sent;
   EXPECT_EQ(duty.served, 6);
   EXPECT_NE(row_text(app, 19), time_field);
+}
+
+TEST_F(AppWithPort, AFloodOfRequestsCostsOneFrameAndRefusalsNoDrawing) {
+  ASSERT_FALSE(app.request_frequency(1.0));
+  EXPECT_EQ(message_line(app), "Frequency Out of Range.");
+  const auto drawn = app.surface().generation();
+  for (int i = 0; i < 1000; ++i) ASSERT_FALSE(app.request_frequency(1.0));
+  EXPECT_EQ(app.surface().generation(), drawn);
+
+  FloodDuty flood(app);
+  app.add_background_duty(flood);
+  const int frames = display.frames;
+  ASSERT_TRUE(app.pass());
+  EXPECT_EQ(display.frames, frames + 1);
+  const std::string sent = take_sent();
+  EXPECT_EQ(sent.size(), 10u * 9u) << sent;
+  EXPECT_EQ(sent.substr(sent.size() - 9), "F00709000");
 }
 
 TEST_F(AppWithPort, EscapeLeavesThePromptAndTheLoopGoesOn) {

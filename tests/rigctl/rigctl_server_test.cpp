@@ -252,12 +252,13 @@ TEST_F(ServerTest, EightIdleClientsGiveWayToANewcomerButPollersStay) {
     serve_a_while();
   }
   Peer& poller = *peers.back();
-  // Seven say nothing; one polls.
+  // Six say nothing, one dribbles bytes that never make a line, one polls.
   const auto until = std::chrono::steady_clock::now() + RigctlServer::kIdleBeforeEviction +
                      std::chrono::milliseconds(300);
   while (std::chrono::steady_clock::now() < until) {
     poller.send_text("f\n");
     ASSERT_EQ(exchange(poller, 8), "9650000\n");
+    peers[0]->send_text(" ");
     poll(nullptr, 0, 200);
   }
   for (int newcomer = 0; newcomer < 2; ++newcomer) {
