@@ -413,6 +413,10 @@ void App::add_background_duty(BackgroundDuty& duty) {
   state_->duties.push_back(&duty);
 }
 
+void App::duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const {
+  for (const BackgroundDuty* duty : state_->duties) duty->add_wait_fds(read_fds, write_fds);
+}
+
 bool App::prompt_open() const {
   return state_->open_prompt.has_value();
 }

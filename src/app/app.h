@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "screen/surface.h"
@@ -19,6 +20,10 @@ class BackgroundDuty {
   virtual void serve() = 0;
   // True when the duty left work for the next pass, which must then come at once.
   virtual bool wants_pass() const { return false; }
+  // The descriptors whose readiness (to be read, to be written) must end the wait between
+  // passes, added to the lists.
+  virtual void add_wait_fds(std::vector<int>& /*read_fds*/, std::vector<int>& /*write_fds*/) const {
+  }
 };
 
 class App {
@@ -36,6 +41,8 @@ class App {
   bool pass();
   // Served by every pass from now on, in the order added; it must outlive the App's passes.
   void add_background_duty(BackgroundDuty& duty);
+  // What the wait between passes must watch for the background duties.
+  void duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const;
   // True while a prompt waits for its line.
   bool prompt_open() const;
   // True when the next pass must run at once instead of waiting for input (a frequency is

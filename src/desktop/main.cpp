@@ -84,12 +84,14 @@ int main(int argc, char** argv) {
   }
   // The application shows each frame itself, at the end of start-up and of every pass.
   if (!app.start()) return app.exit_status();
-  const std::vector<int> no_fds;
   while (!app.ended()) {
-    // The port is served inside every pass, prompt open or not.
+    // Background duties (the port) are served inside every pass, prompt open or not; the
+    // wait wakes for their descriptors as for window events.
     if (!app.pass()) break;
-    events.wait_between_passes(app.wants_pass(), rigctld ? rigctld->wait_fds() : no_fds,
-                               rigctld ? rigctld->write_fds() : no_fds);
+    std::vector<int> read_fds;
+    std::vector<int> write_fds;
+    app.duty_wait_fds(read_fds, write_fds);
+    events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
     // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
     if (events.quit_requested() && !app.ended()) app.exit_program();
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "app/app.h"
 #include "rigctl/rig_control.h"
@@ -31,6 +32,10 @@ class RigctlDuty final : public BackgroundDuty {
   RigctlDuty(RigctlServer& server, RigControl& rig) : server_(server), rig_(rig) {}
   void serve() override { server_.serve(rig_); }
   bool wants_pass() const override { return server_.backlog(); }
+  void add_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const override {
+    for (int fd : server_.wait_fds()) read_fds.push_back(fd);
+    for (int fd : server_.write_fds()) write_fds.push_back(fd);
+  }
 
  private:
   RigctlServer& server_;
