@@ -2,8 +2,10 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "app/station_readout.h"
@@ -28,6 +30,17 @@ namespace meridan {
 
 namespace {
 constexpr std::string_view kTitle = "MERIDAN  Shortwave Receiver Control";
+constexpr std::string_view kOutOfRange = "Frequency Out of Range.";
+
+// True when the message line holds exactly `text`.
+bool message_shows(const Surface& surface, std::string_view text) {
+  const auto width = static_cast<int>(kMessageBlank.size());
+  for (int i = 0; i < width; ++i) {
+    const char want = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
+    if (surface.text_cell(kMessageRow, kMessageColumn + i) != want) return false;
+  }
+  return true;
+}
 }  // namespace
 
 struct App::State {
@@ -62,6 +75,14 @@ struct App::State {
   PointerStatus previous;
   std::string reply;
 
+  // The prompt a function key opened, while it waits for its line.
+  struct OpenPrompt {
+    int key = 0;
+    PromptLine line;
+  };
+  std::optional<OpenPrompt> open_prompt;
+  std::vector<BackgroundDuty*> duties;
+
   bool started = false;
   bool ended = false;
   int status = 0;
@@ -79,11 +100,17 @@ struct App::State {
   void draw_fixed_screen();
   void set_up_pointer();
   bool pass();
+  void controls();
   void left_press_block(int press_x, int press_y);
+  void right_press_block();
   void function_key(int key);
-  // Runs a prompt into `reply`; false when the run ended while it waited.
-  bool prompt(std::string_view text);
+  // Opens a prompt for function key `key`; its action runs once the line is entered.
+  void prompt(int key, std::string_view text);
+  // Takes the open prompt's keys; on Enter runs its action, on Escape just closes it.
+  void serve_open_prompt();
+  void prompt_entered(int key);
   void tune_found(const std::optional<std::string>& frequency);
+  bool request_frequency(double khz);
   void exit_program();
 };
 
@@ -151,8 +178,28 @@ void App::State::set_up_pointer() {
   pointer.set_position(kStartX, kStartY);
 }
 
+// The pass: the controls in their fixed order, or the open prompt instead of them; then the
+// background duties; then the frame, shown once.
 bool App::State::pass() {
   if (ended) return false;
+  if (open_prompt) {
+    serve_open_prompt();
+    if (ended) return false;
+    // Once the prompt has closed, the rest of the pass it interrupted runs.
+    if (!open_prompt) right_press_block();
+  } else {
+    controls();
+    if (ended) return false;
+  }
+  // Background duties: served on every pass, prompt open or not, before the frame is shown
+  // so that what they change is in it.
+  for (BackgroundDuty* duty : duties) duty->serve();
+  if (ended) return false;
+  platform.display.present(surface);
+  return true;
+}
+
+void App::State::controls() {
   {
     SwitchTargets targets = switch_targets();
     update_clock(clock, platform.clock.now(), settings.timeshift, initial_pass, surface, switches,
@@ -176,20 +223,23 @@ bool App::State::pass() {
     press_y = sample.y;
   }
   if (count > 0 || initial_pass) left_press_block(press_x, press_y);
-  if (ended) return false;
+  if (ended) return;
+  // A prompt opened by a function key holds the rest of the pass until it closes.
+  if (!open_prompt) right_press_block();
+  initial_pass = false;
+}
 
-  count = 0;
+void App::State::right_press_block() {
+  std::uint16_t buttons = 0;
+  int count = 0;
   int right_x = 0;
   int right_y = 0;
   pointer.get_press(1, buttons, count, right_x, right_y);
   if (count > 0) {
     right_press(chart, surface, pointer, labels.list, sample.x, right_x, right_y);
   }
+  // Never while a prompt is open: this block runs only once it has closed.
   update_station_readout(readout, chart.view, labels, surface, sample);
-
-  initial_pass = false;
-  platform.display.present(surface);
-  return true;
 }
 
 void App::State::left_press_block(int press_x, int press_y) {
@@ -227,18 +277,39 @@ void App::State::left_press_block(int press_x, int press_y) {
   if (key >= 1 && !initial_pass) function_key(key);
 }
 
-bool App::State::prompt(std::string_view text) {
-  switch (prompt_input(surface, platform.keyboard, text, reply)) {
-    case LineEnd::entered:
-      return true;
+void App::State::prompt(int key, std::string_view text) {
+  platform.keyboard.begin_line();
+  open_prompt = OpenPrompt{key, show_prompt(surface, text)};
+  // A line typed ahead (or a script's) is taken at once, in the pass that opened the prompt.
+  serve_open_prompt();
+}
+
+void App::State::serve_open_prompt() {
+  switch (serve_prompt(surface, platform.keyboard, open_prompt->line)) {
+    case LineEnd::waiting:
+      return;
+    case LineEnd::entered: {
+      const int key = open_prompt->key;
+      reply = close_prompt(surface, open_prompt->line);
+      open_prompt.reset();
+      prompt_entered(key);
+      return;
+    }
+    case LineEnd::cancelled:
+      // Left with Escape: the line is cleared, nothing else happens.
+      close_prompt(surface, open_prompt->line);
+      open_prompt.reset();
+      return;
     case LineEnd::quit:
+      close_prompt(surface, open_prompt->line);
+      open_prompt.reset();
       exit_program();
-      return false;
+      return;
     case LineEnd::no_input:
+      open_prompt.reset();
       end(2);
-      return false;
+      return;
   }
-  return false;
 }
 
 void App::State::tune_found(const std::optional<std::string>& frequency) {
@@ -248,29 +319,22 @@ void App::State::tune_found(const std::optional<std::string>& frequency) {
 void App::State::function_key(int key) {
   switch (key) {
     case kSetFreq:
-      if (prompt("Type in Frequency in KHz")) {
-        set_typed_frequency(tuning, link.memory(), surface, reply);
-      }
+      prompt(key, "Type in Frequency in KHz");
       break;
     case kDialMark:
-      if (prompt("Input Dial Label")) {
-        labels.list.store_label(reply, tuning.dial_khz);
-        if (chart.view.zoomed) zoom_index(chart, surface, labels.list, chart.view.segment_index);
-      }
+      prompt(key, "Input Dial Label");
       break;
     case kSaveDb:
       save_label_file(labels, surface);
       break;
     case kChanSto:
-      if (prompt("Input Memory Channel")) store_channel(link, reply_integer(reply));
+      prompt(key, "Input Memory Channel");
       break;
     case kChanRec:
-      if (prompt("Recal Memory Number")) recall_channel(link, reply_integer(reply));
+      prompt(key, "Recal Memory Number");
       break;
     case kSearch:
-      if (prompt("Input Name to Search")) {
-        tune_found(find_label(search, labels.list, reply, surface));
-      }
+      prompt(key, "Input Name to Search");
       break;
     case kSrchNext:
       tune_found(find_next_label(search, labels.list, reply, surface));
@@ -278,6 +342,50 @@ void App::State::function_key(int key) {
     default:
       break;
   }
+}
+
+void App::State::prompt_entered(int key) {
+  switch (key) {
+    case kSetFreq:
+      set_typed_frequency(tuning, link.memory(), surface, reply);
+      break;
+    case kDialMark:
+      labels.list.store_label(reply, tuning.dial_khz);
+      if (chart.view.zoomed) zoom_index(chart, surface, labels.list, chart.view.segment_index);
+      break;
+    case kChanSto:
+      store_channel(link, reply_integer(reply));
+      break;
+    case kChanRec:
+      recall_channel(link, reply_integer(reply));
+      break;
+    case kSearch:
+      tune_found(find_label(search, labels.list, reply, surface));
+      break;
+    default:
+      break;
+  }
+}
+
+bool App::State::request_frequency(double khz) {
+  if (ended || !started || initial_pass) return false;
+  const bool in_range = khz >= kTypedMinKhz && khz <= kTypedMaxKhz;
+  // The message line belongs to an open prompt; a refusal already on it is not drawn again.
+  if (!in_range && (open_prompt || message_shows(surface, kOutOfRange))) return false;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", khz);
+  // A frequency typed earlier and still waiting for its pass is not this one: only this
+  // request's own outcome counts.
+  const bool earlier_pending = tuning.pending;
+  tuning.pending = false;
+  set_typed_frequency(tuning, link.memory(), surface, text);
+  if (!tuning.pending) {
+    tuning.pending = earlier_pending;
+    return false;
+  }
+  // Sent now, so that the next command of the client follows it on the line.
+  send_slot_frequency(chart, tuning, link, surface, sample.x);
+  return true;
 }
 
 void App::State::exit_program() {
@@ -305,8 +413,25 @@ bool App::pass() {
   return state_->pass();
 }
 
+void App::add_background_duty(BackgroundDuty& duty) {
+  state_->duties.push_back(&duty);
+}
+
+void App::duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const {
+  for (const BackgroundDuty* duty : state_->duties) duty->add_wait_fds(read_fds, write_fds);
+}
+
+bool App::prompt_open() const {
+  return state_->open_prompt.has_value();
+}
+
 bool App::wants_pass() const {
-  return !state_->ended && (state_->initial_pass || state_->tuning.pending);
+  if (state_->ended) return false;
+  if (state_->initial_pass || state_->tuning.pending) return true;
+  for (const BackgroundDuty* duty : state_->duties) {
+    if (duty->wants_pass()) return true;
+  }
+  return false;
 }
 
 void App::exit_program() {
@@ -322,13 +447,7 @@ int App::selected_mode() const {
 }
 
 bool App::request_frequency(double khz) {
-  State& s = *state_;
-  if (s.ended || !s.started) return false;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", khz);
-  set_typed_frequency(s.tuning, s.link.memory(), s.surface, text);
-  s.platform.display.present(s.surface);
-  return s.tuning.pending;
+  return state_->request_frequency(khz);
 }
 
 bool App::press_mode(int n) {
@@ -336,7 +455,6 @@ bool App::press_mode(int n) {
   if (s.ended || !s.started || n < 1 || n > static_cast<int>(s.modes.buttons.size())) return false;
   select_button(s.modes, n, s.surface);
   s.link.send_command(button_command(s.modes, n));
-  s.platform.display.present(s.surface);
   return true;
 }
 

@@ -4,11 +4,27 @@
 
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "screen/surface.h"
 
 namespace meridan {
+
+// Work that must go on whatever the window shows (the network port, a receiver's news): the
+// pass serves every duty once, prompt open or not, after the controls and before the frame
+// is shown. A duty never waits.
+class BackgroundDuty {
+ public:
+  virtual ~BackgroundDuty() = default;
+  virtual void serve() = 0;
+  // True when the duty left work for the next pass, which must then come at once.
+  virtual bool wants_pass() const { return false; }
+  // The descriptors whose readiness (to be read, to be written) must end the wait between
+  // passes, added to the lists.
+  virtual void add_wait_fds(std::vector<int>& /*read_fds*/, std::vector<int>& /*write_fds*/) const {
+  }
+};
 
 class App {
  public:
@@ -19,10 +35,19 @@ class App {
 
   // Start-up. Returns false when the program ended during it (exit_status() says how).
   bool start();
-  // One pass of the main loop. Returns false once the program has ended.
+  // One pass of the main loop. Returns false once the program has ended. While a prompt is
+  // open the pass takes its keys and nothing else of the screen's controls (the clock, the
+  // pointer and the panel wait for it to close); the background duties are served always.
   bool pass();
+  // Served by every pass from now on, in the order added; it must outlive the App's passes.
+  void add_background_duty(BackgroundDuty& duty);
+  // What the wait between passes must watch for the background duties.
+  void duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const;
+  // True while a prompt waits for its line.
+  bool prompt_open() const;
   // True when the next pass must run at once instead of waiting for input (a frequency is
-  // pending or the first pass has not run yet).
+  // pending, the first pass has not run yet, or a background duty has work left). An open
+  // prompt waits for keys like any input.
   bool wants_pass() const;
   // EXIT from outside the screen (window closed, SIGINT, SIGTERM): screen restored,
   // configuration written, exit status 0.
@@ -34,8 +59,10 @@ class App {
   double tuned_khz() const;
   // The selected mode button, 1..7 (RTTY, CW, USB, LSB, AM, FM, FAX); 0 before the first pass.
   int selected_mode() const;
-  // Tunes as a typed frequency does: refused with "Frequency Out of Range." (false) outside
-  // 90..33999 kHz, otherwise sent by the next pass.
+  // Tunes as a typed frequency does, and at once: the command is sent, the readout and the
+  // dial show it. Refused (false) outside the receiver's range, with "Frequency Out of
+  // Range." unless a prompt holds the message line or the message is there already: a flood
+  // of refusals costs no drawing. The frame is shown by the pass.
   bool request_frequency(double khz);
   // As a press on mode button n: highlight, command, slot D. False for no such button.
   bool press_mode(int n);

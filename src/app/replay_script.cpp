@@ -83,6 +83,11 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, int number
     cmd.op = ScriptOp::type;
     cmd.text = std::string(rest);
     ok = line.size() > name.size();  // "type" needs its space; TEXT may be empty
+  } else if (name == "escape") {
+    // Bare, or with the TEXT typed before Escape.
+    cmd.op = ScriptOp::escape;
+    cmd.text = std::string(rest);
+    ok = true;
   } else if (name == "pass") {
     cmd.op = ScriptOp::pass;
     cmd.a = 1;

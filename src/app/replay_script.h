@@ -16,6 +16,7 @@ enum class ScriptOp {
   release,
   click,
   type,
+  escape,
   pass,
   expect_serial,
   expect_pixel,
@@ -30,7 +31,7 @@ struct ScriptCommand {
   int b = 0;         // clock: minutes; move/click: y; expect-pixel: y; text: column
   int c = 0;         // clock: seconds; expect-pixel: colour
   int button = 0;    // press/release/click: 0 left, 1 right
-  std::string text;  // type, expect-serial, expect-text, snap
+  std::string text;  // type, escape, expect-serial, expect-text, snap
 };
 
 struct ScriptError {

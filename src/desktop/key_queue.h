@@ -2,31 +2,54 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
 namespace meridan {
 
-// Printable ASCII characters, kBackspace and kEnter, in the order typed. Like a keyboard
-// buffer it holds a few keys typed ahead of a prompt and drops keys beyond that.
+// Printable ASCII characters, kBackspace, kEnter and kEscape, in the order typed, each with
+// the time it was typed (milliseconds of the window system's clock). Like a keyboard buffer
+// it holds a few keys; when it is full the oldest key makes room.
 class KeyQueue {
  public:
   static constexpr char kBackspace = '\b';
   static constexpr char kEnter = '\r';
+  static constexpr char kEscape = '\x1b';
   static constexpr std::size_t kCapacity = 15;
+  // How long before a prompt opens a key may have been typed and still belong to it: what a
+  // fast typist types between the click and the prompt's appearance.
+  static constexpr std::uint32_t kTypeAheadMs = 500;
 
-  void push(char key) {
-    if (keys_.size() < kCapacity) keys_.push_back(key);
+  void push(char key, std::uint32_t at_ms) {
+    if (keys_.size() == kCapacity) keys_.pop_front();
+    keys_.push_back({key, at_ms});
   }
   std::optional<char> pop() {
     if (keys_.empty()) return std::nullopt;
-    const char key = keys_.front();
+    const char key = keys_.front().key;
     keys_.pop_front();
     return key;
   }
+  // A prompt opens at now_ms: keys typed up to a line's end (Enter or Escape), or longer ago
+  // than kTypeAheadMs, were typed into the window with no prompt open and are not for it.
+  void drop_stale(std::uint32_t now_ms) {
+    for (std::size_t i = keys_.size(); i > 0; --i) {
+      const Key& key = keys_[i - 1];
+      if (key.key == kEnter || key.key == kEscape) {
+        keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+    while (!keys_.empty() && now_ms - keys_.front().at_ms > kTypeAheadMs) keys_.pop_front();
+  }
 
  private:
-  std::deque<char> keys_;
+  struct Key {
+    char key;
+    std::uint32_t at_ms;
+  };
+  std::deque<Key> keys_;
 };
 
 }  // namespace meridan

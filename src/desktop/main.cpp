@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,23 +82,29 @@ int main(int argc, char** argv) {
   meridan::SdlWindow window(cursor);
   meridan::SdlPointer pointer(window, cursor);
   meridan::SdlEvents events(window, pointer, keys);
-  meridan::SdlKeyboard keyboard(window, events, keys);
+  meridan::SdlKeyboard keyboard(events, keys);
   meridan::LocalClock clock;
   meridan::PosixSerialDevice serial;
   meridan::Platform platform{window, pointer, keyboard, clock, serial};
 
   meridan::App app(platform, std::cout, std::cerr);
   meridan::AppRigControl rig(app);
+  std::optional<meridan::RigctlDuty> port_duty;
+  if (rigctld) {
+    port_duty.emplace(*rigctld, rig);
+    app.add_background_duty(*port_duty);
+  }
   // The application shows each frame itself, at the end of start-up and of every pass.
   if (!app.start()) return app.exit_status();
   startup_errors.started();
-  const std::vector<int> no_fds;
   while (!app.ended()) {
+    // Background duties (the port) are served inside every pass, prompt open or not; the
+    // wait wakes for their descriptors as for window events.
     if (!app.pass()) break;
-    // Served after the pass, so a frequency set here is pending when the wait looks.
-    if (rigctld) rigctld->serve(rig);
-    events.wait_between_passes(app.wants_pass(), rigctld ? rigctld->wait_fds() : no_fds,
-                               rigctld ? rigctld->write_fds() : no_fds);
+    std::vector<int> read_fds;
+    std::vector<int> write_fds;
+    app.duty_wait_fds(read_fds, write_fds);
+    events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
     // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
     if (events.quit_requested() && !app.ended()) app.exit_program();
   }

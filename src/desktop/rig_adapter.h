@@ -1,11 +1,13 @@
 // The network port's view of the application: slot F, the mode buttons and the typed-frequency
-// path, in the units the protocol uses.
+// path, in the units the protocol uses; and the port as a duty of every pass.
 #pragma once
 
 #include <cmath>
+#include <vector>
 
 #include "app/app.h"
 #include "rigctl/rig_control.h"
+#include "rigctl/rigctl_server.h"
 
 namespace meridan {
 
@@ -23,6 +25,21 @@ class AppRigControl final : public RigControl {
 
  private:
   App& app_;
+};
+
+class RigctlDuty final : public BackgroundDuty {
+ public:
+  RigctlDuty(RigctlServer& server, RigControl& rig) : server_(server), rig_(rig) {}
+  void serve() override { server_.serve(rig_); }
+  bool wants_pass() const override { return server_.backlog(); }
+  void add_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const override {
+    for (int fd : server_.wait_fds()) read_fds.push_back(fd);
+    for (int fd : server_.write_fds()) write_fds.push_back(fd);
+  }
+
+ private:
+  RigctlServer& server_;
+  RigControl& rig_;
 };
 
 }  // namespace meridan

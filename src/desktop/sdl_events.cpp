@@ -44,7 +44,7 @@ void SdlEvents::dispatch(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       // Only printable ASCII reaches a prompt; the bytes of other characters are dropped.
       for (const char* c = event.text.text; *c != '\0'; ++c) {
-        if (*c >= ' ' && *c <= '~') keys_.push(*c);
+        if (*c >= ' ' && *c <= '~') keys_.push(*c, event.text.timestamp);
       }
       break;
     case SDL_KEYDOWN:
@@ -54,10 +54,13 @@ void SdlEvents::dispatch(const SDL_Event& event) {
           break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-          keys_.push(KeyQueue::kEnter);
+          keys_.push(KeyQueue::kEnter, event.key.timestamp);
           break;
         case SDLK_BACKSPACE:
-          keys_.push(KeyQueue::kBackspace);
+          keys_.push(KeyQueue::kBackspace, event.key.timestamp);
+          break;
+        case SDLK_ESCAPE:
+          keys_.push(KeyQueue::kEscape, event.key.timestamp);
           break;
         default:
           break;
@@ -113,13 +116,6 @@ void SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
       return;
     }
   }
-}
-
-void SdlEvents::wait_once(int timeout_ms) {
-  if (!window_.is_open()) return;
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) dispatch(event);
-  take_waiting();
 }
 
 }  // namespace meridan

@@ -22,8 +22,6 @@ class SdlEvents {
   // of `read_fds` becomes readable or one of `write_fds` writable (the network port).
   void wait_between_passes(bool pass_due, const std::vector<int>& read_fds = {},
                            const std::vector<int>& write_fds = {});
-  // Waits for and takes at least one event, or gives up after `timeout_ms` (for prompts).
-  void wait_once(int timeout_ms);
   // The window was closed or the program was asked to end (SIGINT, SIGTERM).
   bool quit_requested() const { return quit_; }
 

@@ -1,9 +1,9 @@
-// Reading one prompt line from the key queue while the window stays alive.
+// Taking a prompt's keys from the key queue, a pass at a time.
 #include "desktop/sdl_keyboard.h"
 
-#include <algorithm>
+#include <SDL.h>
 
-#include "screen/surface.h"
+#include <algorithm>
 
 namespace meridan {
 
@@ -15,30 +15,30 @@ constexpr std::size_t kMessageCells = 74;
 
 }  // namespace
 
-LineEnd SdlKeyboard::read_line(std::string_view prompt, std::string& line,
+void SdlKeyboard::begin_line() {
+  keys_.drop_stale(SDL_GetTicks());
+}
+
+LineEnd SdlKeyboard::take_keys(std::string_view prompt, std::string& line,
                                const std::function<void(std::string_view)>& echo) {
-  line.clear();
   // The prompt is shown followed by "> ".
   const std::size_t room = kMessageCells > prompt.size() + 2
                                ? std::max<std::size_t>(kMessageCells - prompt.size() - 2, 1)
                                : 1;
-  for (;;) {
-    while (const auto key = keys_.pop()) {
-      if (*key == KeyQueue::kEnter) return LineEnd::entered;
-      if (*key == KeyQueue::kBackspace) {
-        if (line.empty()) continue;
-        line.pop_back();
-      } else if (line.size() < room) {
-        line.push_back(*key);
-      } else {
-        continue;
-      }
-      echo(line);
+  while (const auto key = keys_.pop()) {
+    if (*key == KeyQueue::kEnter) return LineEnd::entered;
+    if (*key == KeyQueue::kEscape) return LineEnd::cancelled;
+    if (*key == KeyQueue::kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+    } else if (line.size() < room) {
+      line.push_back(*key);
+    } else {
+      continue;
     }
-    window_.refresh();
-    if (events_.quit_requested() || !window_.is_open()) return LineEnd::quit;
-    events_.wait_once(1000);
+    echo(line);
   }
+  return events_.quit_requested() ? LineEnd::quit : LineEnd::waiting;
 }
 
 }  // namespace meridan

@@ -3,23 +3,21 @@
 
 #include "desktop/key_queue.h"
 #include "desktop/sdl_events.h"
-#include "desktop/sdl_window.h"
 #include "platform/platform.h"
 
 namespace meridan {
 
 class SdlKeyboard final : public Keyboard {
  public:
-  SdlKeyboard(SdlWindow& window, SdlEvents& events, KeyQueue& keys)
-      : window_(window), events_(events), keys_(keys) {}
+  SdlKeyboard(SdlEvents& events, KeyQueue& keys) : events_(events), keys_(keys) {}
 
-  // Printable ASCII is added, Backspace takes the last character back, Enter ends the line.
-  // The window keeps showing frames meanwhile; closing it (or SIGINT, SIGTERM) gives quit.
-  LineEnd read_line(std::string_view prompt, std::string& line,
+  void begin_line() override;
+  // Printable ASCII is added, Backspace takes the last character back, Enter ends the line,
+  // Escape leaves it. Closing the window (or SIGINT, SIGTERM) gives quit.
+  LineEnd take_keys(std::string_view prompt, std::string& line,
                     const std::function<void(std::string_view)>& echo) override;
 
  private:
-  SdlWindow& window_;
   SdlEvents& events_;
   KeyQueue& keys_;
 };

@@ -140,23 +140,30 @@ void dial_tuning_step(Chart& chart, TuningState& tuning, Link& link, Surface& su
       !(pressed && changed(sample, previous) && on_tuning_surface(chart.view, sample.x, sample.y)))
     return;
 
-  tuning.fine_offset_khz = 0.0;
   if (from_slot) {
-    // Copied: sending rewrites the slot it is read from.
-    const std::string command = link.memory().f;
-    link.send_command(command);
-    if (const auto khz = command_khz(command)) {
-      tuning.dial_khz = *khz;
-      tuning.current_khz = *khz;
-    }
-    tuning.pending = false;
-  } else {
-    const std::string command = column_frequency_command(chart.view, tuning, sample.x);
-    tuning.current_khz = tuning.dial_khz;
-    link.send_command(command);
+    send_slot_frequency(chart, tuning, link, surface, sample.x);
+    return;
   }
+  tuning.fine_offset_khz = 0.0;
+  const std::string command = column_frequency_command(chart.view, tuning, sample.x);
+  tuning.current_khz = tuning.dial_khz;
+  link.send_command(command);
   show_readout(surface, tuning.current_khz);
   draw_dial_cursor(chart, surface, sample.x, Repaint::no);
+}
+
+void send_slot_frequency(Chart& chart, TuningState& tuning, Link& link, Surface& surface, int x) {
+  tuning.fine_offset_khz = 0.0;
+  // Copied: sending rewrites the slot it is read from.
+  const std::string command = link.memory().f;
+  link.send_command(command);
+  if (const auto khz = command_khz(command)) {
+    tuning.dial_khz = *khz;
+    tuning.current_khz = *khz;
+  }
+  tuning.pending = false;
+  show_readout(surface, tuning.current_khz);
+  draw_dial_cursor(chart, surface, x, Repaint::no);
 }
 
 void fine_tuning_step(TuningState& tuning, Link& link, Surface& surface,

@@ -8,6 +8,7 @@
 
 #include "dial/chart.h"
 #include "link/link.h"
+#include "link/receiver_facts.h"
 #include "platform/platform.h"
 #include "screen/surface.h"
 
@@ -26,8 +27,8 @@ struct TuningState {
 enum class Full { no, yes };
 
 // Lowest and highest frequency a typed entry may ask for.
-constexpr double kTypedMinKhz = 90.0;
-constexpr double kTypedMaxKhz = 33999.0;
+constexpr double kTypedMinKhz = kReceiverMinKhz;
+constexpr double kTypedMaxKhz = kReceiverMaxKhz;
 
 // "F%08ld" with the frequency in units of 10 Hz, rounded to the nearest.
 std::string frequency_command(double khz);
@@ -64,6 +65,10 @@ bool on_fine_tune_box(int x, int y);
 void dial_tuning_step(Chart& chart, TuningState& tuning, Link& link, Surface& surface,
                       const PointerStatus& sample, const PointerStatus& previous,
                       bool initial_pass);
+
+// Sends the frequency in slot F now, as the dial tuning step does for a pending one: fine
+// tune starts again from it, the readout shows it and the dial cursor moves to column x.
+void send_slot_frequency(Chart& chart, TuningState& tuning, Link& link, Surface& surface, int x);
 
 // The fine-tuning step: on the first pass, or when the sample changed over the caption box,
 // leaves the text colour green and frames the offset box; with the left button down it

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "link/receiver_facts.h"
 #include "screen/pointer.h"
 #include "screen/surface.h"
 
@@ -37,20 +38,20 @@ inline constexpr std::array<Button, 7> kRangeButtons = {{
 }};
 
 inline constexpr std::array<Button, 7> kModeButtons = {{
-    {25, 290, 121, 310,  4, "RTTY", "D0"},
-    {25, 310, 121, 330,  2, "CW",   "D1"},
-    {25, 330, 121, 350,  1, "USB",  "D2"},
-    {25, 350, 121, 370,  3, "LSB",  "D3"},
-    {25, 370, 121, 390,  5, "AM",   "D4"},
-    {25, 390, 121, 410, 14, "FM",   "D5"},
-    {25, 410, 121, 430,  6, "FAX",  "D6"},
+    {25, 290, 121, 310,  4, kReceiverModes[0].name, kReceiverModes[0].command},
+    {25, 310, 121, 330,  2, kReceiverModes[1].name, kReceiverModes[1].command},
+    {25, 330, 121, 350,  1, kReceiverModes[2].name, kReceiverModes[2].command},
+    {25, 350, 121, 370,  3, kReceiverModes[3].name, kReceiverModes[3].command},
+    {25, 370, 121, 390,  5, kReceiverModes[4].name, kReceiverModes[4].command},
+    {25, 390, 121, 410, 14, kReceiverModes[5].name, kReceiverModes[5].command},
+    {25, 410, 121, 430,  6, kReceiverModes[6].name, kReceiverModes[6].command},
 }};
 
 inline constexpr std::array<Button, 4> kBandwidthButtons = {{
-    {148, 350, 244, 370, 12, "WIDE",   "B0"},
-    {148, 370, 244, 390, 10, "INTER",  "B1"},
-    {148, 390, 244, 410,  9, "NARROW", "B2"},
-    {148, 410, 244, 430, 11, "AUX",    "B3"},
+    {148, 350, 244, 370, 12, kReceiverBandwidths[0].name, kReceiverBandwidths[0].command},
+    {148, 370, 244, 390, 10, kReceiverBandwidths[1].name, kReceiverBandwidths[1].command},
+    {148, 390, 244, 410,  9, kReceiverBandwidths[2].name, kReceiverBandwidths[2].command},
+    {148, 410, 244, 430, 11, kReceiverBandwidths[3].name, kReceiverBandwidths[3].command},
 }};
 
 inline constexpr std::array<Button, 7> kFunctionKeyButtons = {{

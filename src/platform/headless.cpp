@@ -63,16 +63,17 @@ void HeadlessPlatform::set_position(int x, int y) {
   move(x, y);
 }
 
-LineEnd HeadlessPlatform::read_line(std::string_view prompt, std::string& line,
+LineEnd HeadlessPlatform::take_keys(std::string_view prompt, std::string& line,
                                     const std::function<void(std::string_view)>& echo) {
   if (typed_.empty()) {
     starved_prompt_ = std::string(prompt);
     return LineEnd::no_input;
   }
-  line = std::move(typed_.front());
+  TypedLine typed = std::move(typed_.front());
   typed_.pop_front();
+  line = std::move(typed.text);
   echo(line);
-  return LineEnd::entered;
+  return typed.end;
 }
 
 SerialOpenResult HeadlessPlatform::open(int port_number, long) {

@@ -28,7 +28,10 @@ class HeadlessPlatform final : public Display,
   void move(int x, int y);
   void press_button(int button);
   void release_button(int button);
-  void queue_line(std::string line) { typed_.push_back(std::move(line)); }
+  // A line for the next prompt, ended with Enter (LineEnd::entered) or Escape (cancelled).
+  void queue_line(std::string line, LineEnd end = LineEnd::entered) {
+    typed_.push_back({std::move(line), end});
+  }
   void set_time(const TimeOfDay& time) { time_ = time; }
 
   // What the program did.
@@ -53,7 +56,8 @@ class HeadlessPlatform final : public Display,
   void set_shape(int, int, const std::uint16_t (&)[32]) override {}
 
   // Keyboard
-  LineEnd read_line(std::string_view prompt, std::string& line,
+  // The whole of the next queued line at once; no_input when none is queued.
+  LineEnd take_keys(std::string_view prompt, std::string& line,
                     const std::function<void(std::string_view)>& echo) override;
 
   // Clock
@@ -81,7 +85,11 @@ class HeadlessPlatform final : public Display,
   // next sample, as in the window: a quick tap still shows the button down to one pass.
   bool pressed_since_sample_[2] = {false, false};
   bool release_waiting_[2] = {false, false};
-  std::deque<std::string> typed_;
+  struct TypedLine {
+    std::string text;
+    LineEnd end;
+  };
+  std::deque<TypedLine> typed_;
   std::optional<std::string> starved_prompt_;
   TimeOfDay time_;
   std::string serial_;

@@ -57,17 +57,23 @@ class PointerDriver {
 };
 
 enum class LineEnd {
-  entered,   // the user pressed Enter
-  quit,      // the user closed the program while the prompt waited
-  no_input,  // no line can ever come (a script ran out of typed lines): stop at once
+  entered,    // the user pressed Enter
+  cancelled,  // the user pressed Escape: the prompt is left with no action
+  waiting,    // the line is not finished yet: ask again on the next pass
+  quit,       // the user closed the program while the prompt waited
+  no_input,   // no line can ever come (a script ran out of typed lines): stop at once
 };
 
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Reads one line up to Enter into `line` for the prompt shown. `echo` is called with the
-  // text typed so far after every change.
-  virtual LineEnd read_line(std::string_view prompt, std::string& line,
+  // A prompt opens now: keys typed before it that were not meant for it (a line already
+  // ended, or typed well before this moment) are dropped.
+  virtual void begin_line() {}
+  // Takes the keys typed for the prompt shown since the last call into `line` (the text
+  // typed so far), up to Enter or Escape; never waits. `echo` is called with the text typed
+  // so far after every change.
+  virtual LineEnd take_keys(std::string_view prompt, std::string& line,
                             const std::function<void(std::string_view)>& echo) = 0;
 };
 

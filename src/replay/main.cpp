@@ -115,6 +115,9 @@ class Runner {
         case ScriptOp::type:
           headless_.queue_line(cmd.text);
           break;
+        case ScriptOp::escape:
+          headless_.queue_line(cmd.text, meridan::LineEnd::cancelled);
+          break;
         case ScriptOp::pass:
           if (!ensure_started()) return program_status();
           for (int i = 0; i < cmd.a; ++i) {

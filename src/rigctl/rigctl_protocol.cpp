@@ -4,8 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
+
+#include "link/receiver_facts.h"
 
 namespace meridan {
 
@@ -19,10 +22,21 @@ enum class Verb {
   get_vfo,
   set_vfo,
   get_ptt,
+  set_ptt,
+  get_split_vfo,
+  set_split_vfo,
+  get_rit,
+  get_xit,
+  get_level,
+  set_level,
+  get_func,
+  set_func,
+  get_vfo_info,
   chk_vfo,
   get_powerstat,
   get_lock_mode,
   dump_state,
+  dump_caps,
   quit,
 };
 
@@ -30,99 +44,164 @@ struct Command {
   char short_name;  // '\0' for commands that only have a long name
   std::string_view long_name;
   Verb verb;
+  int arguments;  // how many words the command takes from the line
 };
 
-constexpr std::array<Command, 13> kCommands{{
-    {'f', "get_freq", Verb::get_freq},
-    {'F', "set_freq", Verb::set_freq},
-    {'m', "get_mode", Verb::get_mode},
-    {'M', "set_mode", Verb::set_mode},
-    {'v', "get_vfo", Verb::get_vfo},
-    {'V', "set_vfo", Verb::set_vfo},
-    {'t', "get_ptt", Verb::get_ptt},
-    {'\0', "chk_vfo", Verb::chk_vfo},
-    {'\0', "get_powerstat", Verb::get_powerstat},
-    {'\0', "get_lock_mode", Verb::get_lock_mode},
-    {'\0', "dump_state", Verb::dump_state},
-    {'q', "quit", Verb::quit},
-    {'Q', "quit", Verb::quit},
+constexpr std::array<Command, 24> kCommands{{
+    {'f', "get_freq", Verb::get_freq, 0},
+    {'F', "set_freq", Verb::set_freq, 1},
+    {'m', "get_mode", Verb::get_mode, 0},
+    {'M', "set_mode", Verb::set_mode, 2},
+    {'v', "get_vfo", Verb::get_vfo, 0},
+    {'V', "set_vfo", Verb::set_vfo, 1},
+    {'t', "get_ptt", Verb::get_ptt, 0},
+    {'T', "set_ptt", Verb::set_ptt, 1},
+    {'s', "get_split_vfo", Verb::get_split_vfo, 0},
+    {'S', "set_split_vfo", Verb::set_split_vfo, 2},
+    {'j', "get_rit", Verb::get_rit, 0},
+    {'z', "get_xit", Verb::get_xit, 0},
+    {'l', "get_level", Verb::get_level, 1},
+    {'L', "set_level", Verb::set_level, 2},
+    {'u', "get_func", Verb::get_func, 1},
+    {'U', "set_func", Verb::set_func, 2},
+    {'\0', "get_vfo_info", Verb::get_vfo_info, 1},
+    {'\0', "chk_vfo", Verb::chk_vfo, 0},
+    {'\0', "get_powerstat", Verb::get_powerstat, 0},
+    {'\0', "get_lock_mode", Verb::get_lock_mode, 0},
+    {'\0', "dump_state", Verb::dump_state, 0},
+    {'1', "dump_caps", Verb::dump_caps, 0},
+    {'q', "quit", Verb::quit, 0},
+    {'Q', "quit", Verb::quit, 0},
 }};
 
-// The mode buttons in order, 1..7, by the names the protocol uses for them.
-constexpr std::array<std::string_view, 7> kModeNames{"RTTY", "CW", "USB", "LSB", "AM", "FM", "FAX"};
+// The protocol's bit for each mode button, 1..7; the answer to "M ?" lists them by bit.
+constexpr std::array<unsigned, kReceiverModes.size()> kModeBits{0x10, 0x2,  0x4,   0x8,
+                                                                0x1,  0x20, 0x8000};
 
-// The answer to "M ?": the modes in the order the protocol lists them.
-constexpr std::string_view kModeList = "AM CW USB LSB RTTY FM FAX \n";
+// Data and reverse modes a client may ask for, and the mode button that gives them.
+struct ModeAlias {
+  std::string_view name;
+  int button;
+};
+constexpr std::array<ModeAlias, 5> kModeAliases{{
+    {"PKTUSB", 3},
+    {"PKTLSB", 4},
+    {"PKTFM", 6},
+    {"CWR", 2},
+    {"RTTYR", 1},
+}};
 
 // Error codes as the protocol numbers them.
 constexpr int kOk = 0;
 constexpr int kInvalid = -1;        // a bad or refused argument
-constexpr int kNotAvailable = -11;  // no such command here
+constexpr int kNotAvailable = -11;  // no such command or feature here
 
 // The largest frequency passed on; anything above is out of range anyway and this keeps the
 // conversion to an integer defined.
 constexpr double kHzLimit = 1e15;
 
+unsigned mode_mask() {
+  unsigned mask = 0;
+  for (unsigned bit : kModeBits) mask |= bit;
+  return mask;
+}
+
+std::string mode_list() {
+  std::string list;
+  for (unsigned bit = 1; bit != 0; bit <<= 1) {
+    for (std::size_t i = 0; i < kModeBits.size(); ++i) {
+      if (kModeBits[i] == bit) {
+        list += kReceiverModes[i].name;
+        list += ' ';
+      }
+    }
+  }
+  return list + "\n";
+}
+
 // What the capability answer announces: the modes of the mode buttons as the protocol's bit
-// set, the range the typed-frequency path accepts, and the receiver's 10 Hz step.
-constexpr std::string_view kDumpState =
-    "1\n"  // protocol version
-    "1\n"  // model number reported to clients
-    "0\n"  // region
-    "90000.000000 33999000.000000 0x803f -1 -1 0x1 0x1\n"
-    "0 0 0 0 0 0 0\n"
-    "0 0 0 0 0 0 0\n"  // no transmit ranges: a receiver
-    "0x803f 10\n"
-    "0 0\n"
-    "0 0\n"  // no filter list: the passband is always reported as 0
-    "0\n"    // RIT
-    "0\n"    // XIT
-    "0\n"    // IF shift
-    "0\n"    // announcements
-    "\n"     // preamplifiers
-    "\n"     // attenuators
-    "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n"
-    "vfo_ops=0x0\n"
-    "ptt_type=0x0\n"
-    "targetable_vfo=0x0\n"
-    "has_set_vfo=0\n"
-    "has_get_vfo=1\n"
-    "has_set_freq=1\n"
-    "has_get_freq=1\n"
-    "has_set_conf=0\n"
-    "has_get_conf=0\n"
-    "has_power2mW=0\n"
-    "has_mW2power=0\n"
-    "timeout=0\n"
-    "rig_model=1\n"
-    "rigctld_version=MERIDAN 1.0\n"
-    "done\n";
+// set, the range the typed-frequency path accepts, and the receiver's step.
+std::string make_dump_state() {
+  char range[160];
+  std::snprintf(range, sizeof range, "%.6f %.6f 0x%x -1 -1 0x1 0x1\n", kReceiverMinKhz * 1000.0,
+                kReceiverMaxKhz * 1000.0, mode_mask());
+  char step[64];
+  std::snprintf(step, sizeof step, "0x%x %lld\n", mode_mask(), kReceiverStepHz);
+  std::string text =
+      "1\n"   // protocol version
+      "1\n"   // model number reported to clients
+      "0\n";  // region
+  text += range;
+  text +=
+      "0 0 0 0 0 0 0\n"
+      "0 0 0 0 0 0 0\n";  // no transmit ranges: a receiver
+  text += step;
+  text +=
+      "0 0\n"
+      "0 0\n"  // no filter list: the passband is always reported as 0
+      "0\n"    // RIT
+      "0\n"    // XIT
+      "0\n"    // IF shift
+      "0\n"    // announcements
+      "\n"     // preamplifiers
+      "\n"     // attenuators
+      "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n"
+      "vfo_ops=0x0\n"
+      "ptt_type=0x0\n"
+      "targetable_vfo=0x0\n"
+      "has_set_vfo=0\n"
+      "has_get_vfo=1\n"
+      "has_set_freq=1\n"
+      "has_get_freq=1\n"
+      "has_set_conf=0\n"
+      "has_get_conf=0\n"
+      "has_power2mW=0\n"
+      "has_mW2power=0\n"
+      "timeout=0\n"
+      "rig_model=1\n"
+      "rigctld_version=MERIDAN 1.0\n"
+      "done\n";
+  return text;
+}
+
+// A short description for \dump_caps: a receiver with these modes and this range, no more.
+std::string make_dump_caps() {
+  char range[128];
+  std::snprintf(range, sizeof range, "Receive ranges: %.0f Hz - %.0f Hz\n",
+                kReceiverMinKhz * 1000.0, kReceiverMaxKhz * 1000.0);
+  std::string text =
+      "Caps dump for model: 1\n"
+      "Model name:\tMERIDAN\n"
+      "Mfg name:\tMERIDAN\n"
+      "Backend version:\t1.0\n"
+      "Rig type:\tReceiver\n"
+      "PTT type:\tNone\n"
+      "Has targetable VFO: N\n"
+      "Mode list: ";
+  text += mode_list();
+  text += range;
+  text += "Transmit ranges: none\n";
+  return text;
+}
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
+void skip_space(std::string_view line, std::size_t& at) {
+  while (at < line.size() && is_space(line[at])) ++at;
 }
 
-std::vector<std::string_view> split_words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && is_space(text[i])) ++i;
-    std::size_t start = i;
-    while (i < text.size() && !is_space(text[i])) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
+std::string_view next_word(std::string_view line, std::size_t& at) {
+  skip_space(line, at);
+  const std::size_t start = at;
+  while (at < line.size() && !is_space(line[at])) ++at;
+  return line.substr(start, at - start);
 }
 
 const Command* find_short(char name) {
   for (const Command& command : kCommands) {
-    if (command.short_name == name) return &command;
+    if (command.short_name != '\0' && command.short_name == name) return &command;
   }
   return nullptr;
 }
@@ -149,23 +228,27 @@ bool is_integer(std::string_view word) {
   return error == std::errc() && end == word.data() + word.size();
 }
 
-// Hz to the receiver's 10 Hz unit by rounding, back in Hz.
+// Hz to the receiver's step by rounding, back in Hz.
 long long round_to_receiver_step(double hz) {
   if (hz > kHzLimit) hz = kHzLimit;
   if (hz < -kHzLimit) hz = -kHzLimit;
-  return std::llround(hz / 10.0) * 10;
+  const auto step = static_cast<double>(kReceiverStepHz);
+  return std::llround(hz / step) * kReceiverStepHz;
 }
 
 int mode_number(std::string_view name) {
-  for (std::size_t i = 0; i < kModeNames.size(); ++i) {
-    if (kModeNames[i] == name) return static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
+    if (kReceiverModes[i].name == name) return static_cast<int>(i) + 1;
+  }
+  for (const ModeAlias& alias : kModeAliases) {
+    if (alias.name == name) return alias.button;
   }
   return 0;
 }
 
 std::string_view mode_name(int n) {
-  if (n < 1 || n > static_cast<int>(kModeNames.size())) return "None";
-  return kModeNames[static_cast<std::size_t>(n - 1)];
+  if (n < 1 || n > static_cast<int>(kReceiverModes.size())) return "None";
+  return kReceiverModes[static_cast<std::size_t>(n - 1)].name;
 }
 
 // The reply being built: values in the normal form, "Key: value" fields in the extended one.
@@ -213,30 +296,38 @@ class ReplyText {
   std::string text_;
 };
 
+std::string set_frequency(const std::vector<std::string_view>& args, ReplyText& reply,
+                          RigControl& rig) {
+  if (args.empty()) return reply.status(kInvalid);
+  std::optional<double> hz = parse_number(args[0]);
+  if (!hz) return reply.status(kInvalid);
+  return reply.status(rig.set_frequency_hz(round_to_receiver_step(*hz)) ? kOk : kInvalid);
+}
+
+std::string set_mode(const std::vector<std::string_view>& args, ReplyText& reply, RigControl& rig) {
+  if (args.empty()) return reply.status(kInvalid);
+  if (args[0] == "?") return mode_list() + "RPRT 0\n";
+  int n = mode_number(args[0]);
+  if (n == 0 || (args.size() > 1 && !is_integer(args[1]))) return reply.status(kInvalid);
+  return reply.status(rig.set_mode(n) ? kOk : kInvalid);
+}
+
 std::string run(const Command& command, const std::vector<std::string_view>& args,
                 std::optional<char> separator, RigControl& rig) {
   ReplyText reply(separator, command.long_name, args);
+  const bool asks_list = !args.empty() && args[0] == "?";
   switch (command.verb) {
     case Verb::get_freq:
       reply.value("Frequency", std::to_string(rig.frequency_hz()));
       return reply.got();
-    case Verb::set_freq: {
-      if (args.empty()) return reply.status(kInvalid);
-      std::optional<double> hz = parse_number(args[0]);
-      if (!hz) return reply.status(kInvalid);
-      return reply.status(rig.set_frequency_hz(round_to_receiver_step(*hz)) ? kOk : kInvalid);
-    }
+    case Verb::set_freq:
+      return set_frequency(args, reply, rig);
     case Verb::get_mode:
       reply.value("Mode", mode_name(rig.mode()));
       reply.value("Passband", "0");
       return reply.got();
-    case Verb::set_mode: {
-      if (args.empty()) return reply.status(kInvalid);
-      if (args[0] == "?") return std::string(kModeList) + "RPRT 0\n";
-      int n = mode_number(args[0]);
-      if (n == 0 || (args.size() > 1 && !is_integer(args[1]))) return reply.status(kInvalid);
-      return reply.status(rig.set_mode(n) ? kOk : kInvalid);
-    }
+    case Verb::set_mode:
+      return set_mode(args, reply, rig);
     case Verb::get_vfo:
       reply.value("VFO", "VFOA");
       return reply.got();
@@ -248,6 +339,42 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
     case Verb::get_ptt:
       reply.value("PTT", "0");
       return reply.got();
+    case Verb::set_ptt:
+      // A receiver is never transmitting: "off" is true already, "on" cannot be done.
+      if (!args.empty() && args[0] == "0") return reply.status(kOk);
+      return reply.status(kNotAvailable);
+    case Verb::get_split_vfo:
+      reply.value("Split", "0");
+      reply.value("TX VFO", "VFOA");
+      return reply.got();
+    case Verb::set_split_vfo:
+      if (!args.empty() && args[0] == "0") return reply.status(kOk);
+      return reply.status(kNotAvailable);
+    case Verb::get_rit:
+      reply.value("RIT", "0");
+      return reply.got();
+    case Verb::get_xit:
+      reply.value("XIT", "0");
+      return reply.got();
+    case Verb::get_level:
+    case Verb::get_func:
+      // Nothing of the kind can be read here: the list is empty.
+      if (asks_list) return "\n";
+      return reply.status(kNotAvailable);
+    case Verb::set_level:
+    case Verb::set_func:
+      if (asks_list) return "\nRPRT 0\n";
+      return reply.status(kNotAvailable);
+    case Verb::get_vfo_info:
+      if (args.empty() || (args[0] != "VFOA" && args[0] != "currVFO")) {
+        return reply.status(kInvalid);
+      }
+      reply.value("Freq", std::to_string(rig.frequency_hz()));
+      reply.value("Mode", mode_name(rig.mode()));
+      reply.value("Width", "0");
+      reply.value("Split", "0");
+      reply.value("SatMode", "0");
+      return reply.got();
     case Verb::chk_vfo:
       // Answered without the command's name or a status, in either form.
       return separator ? "ChkVFO: 0\n" : "0\n";
@@ -258,9 +385,10 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
       // Network clients ask before every setting and set nothing unless it succeeds.
       reply.value("Locked", "0");
       return reply.got();
-    case Verb::dump_state: {
-      std::string text = separator ? std::string("dump_state:") + *separator : std::string();
-      text += kDumpState;
+    case Verb::dump_state:
+    case Verb::dump_caps: {
+      std::string text = separator ? std::string(command.long_name) + ":" + *separator : "";
+      text += command.verb == Verb::dump_state ? rigctl_dump_state() : make_dump_caps();
       if (separator) text += "RPRT 0\n";
       return text;
     }
@@ -270,35 +398,69 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
   return "RPRT " + std::to_string(kNotAvailable) + "\n";
 }
 
-}  // namespace
-
-RigctlReply answer_rigctl_line(std::string_view line, RigControl& rig) {
-  std::string_view rest = trim(line);
-  if (rest.empty()) return {};
-  // A leading '+' asks for the extended form with one field a line; ';', '|' and ',' ask for
-  // it on one line with that separator.
-  std::optional<char> separator;
-  if (rest.front() == '+' || rest.front() == ';' || rest.front() == '|' || rest.front() == ',') {
-    separator = rest.front() == '+' ? '\n' : rest.front();
-    rest = trim(rest.substr(1));
+// The words a command takes: its count, fewer when the line ends first, and only the "?"
+// when a list is asked for.
+std::vector<std::string_view> take_arguments(const Command& command, std::string_view line,
+                                             std::size_t& at) {
+  std::vector<std::string_view> args;
+  for (int i = 0; i < command.arguments; ++i) {
+    std::string_view word = next_word(line, at);
+    if (word.empty()) break;
+    args.push_back(word);
+    if (i == 0 && word == "?") break;
   }
-  const Command* command = nullptr;
-  std::string_view arg_text;
-  if (!rest.empty() && rest.front() == '\\') {
-    std::size_t end = 1;
-    while (end < rest.size() && !is_space(rest[end])) ++end;
-    command = find_long(rest.substr(1, end - 1));
-    arg_text = rest.substr(end);
-  } else if (!rest.empty()) {
-    command = find_short(rest.front());
-    arg_text = rest.substr(1);
-  }
-  if (command == nullptr) return {"RPRT " + std::to_string(kNotAvailable) + "\n", false};
-  return {run(*command, split_words(arg_text), separator, rig), command->verb == Verb::quit};
+  return args;
 }
 
-std::string_view rigctl_dump_state() {
-  return kDumpState;
+}  // namespace
+
+bool answer_next_command(std::string_view line, std::size_t& at, RigControl& rig,
+                         RigctlReply& reply) {
+  skip_space(line, at);
+  if (at >= line.size()) return false;
+  // A leading '+' asks for the extended form with one field a line; ';', '|' and ',' ask for
+  // it on one line with that separator. It holds for this command only.
+  std::optional<char> separator;
+  const char lead = line[at];
+  if (lead == '+' || lead == ';' || lead == '|' || lead == ',') {
+    separator = lead == '+' ? '\n' : lead;
+    ++at;
+    skip_space(line, at);
+  }
+  const Command* command = nullptr;
+  if (at < line.size() && line[at] == '\\') {
+    const std::size_t start = ++at;
+    while (at < line.size() && !is_space(line[at])) ++at;
+    command = find_long(line.substr(start, at - start));
+  } else if (at < line.size()) {
+    command = find_short(line[at++]);
+  }
+  if (command == nullptr) {
+    // Where its arguments end cannot be known: the rest of the line is not carried out.
+    reply.text += "RPRT " + std::to_string(kNotAvailable) + "\n";
+    at = line.size();
+    return true;
+  }
+  const std::vector<std::string_view> args = take_arguments(*command, line, at);
+  reply.text += run(*command, args, separator, rig);
+  if (command->verb == Verb::quit) {
+    reply.close = true;
+    at = line.size();
+  }
+  return true;
+}
+
+RigctlReply answer_rigctl_line(std::string_view line, RigControl& rig) {
+  RigctlReply reply;
+  std::size_t at = 0;
+  while (answer_next_command(line, at, rig, reply)) {
+  }
+  return reply;
+}
+
+const std::string& rigctl_dump_state() {
+  static const std::string text = make_dump_state();
+  return text;
 }
 
 }  // namespace meridan

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "rigctl/cross_protocol.h"
 #include "rigctl/listen_address.h"
 #include "rigctl/rigctl_protocol.h"
 
@@ -112,20 +113,45 @@ void RigctlServer::accept_new() {
   for (std::size_t i = 0; i < 4 * kMaxClients; ++i) {
     int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;  // EAGAIN: none waiting; anything else: try again next pass
-    if (clients_.size() >= kMaxClients) {
+    const Time now = std::chrono::steady_clock::now();
+    if (clients_.size() >= kMaxClients && !evict_idlest(now)) {
       ::close(fd);
       continue;
     }
-    clients_.push_back(Client{fd, {}, {}, false});
+    // A fixed, modest send buffer: the kernel would otherwise grow it to megabytes for a
+    // client that never reads, and kMaxUnsent would never be reached.
+    int send_buffer = static_cast<int>(kSendBuffer);
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+    Client client;
+    client.fd = fd;
+    client.last_heard = now;
+    clients_.push_back(std::move(client));
   }
 }
 
-bool RigctlServer::take_input(Client& client, RigControl& rig) {
+bool RigctlServer::evict_idlest(Time now) {
+  auto idlest = std::min_element(
+      clients_.begin(), clients_.end(),
+      [](const Client& a, const Client& b) { return a.last_heard < b.last_heard; });
+  if (idlest == clients_.end() || now - idlest->last_heard < kIdleBeforeEviction) return false;
+  ::close(idlest->fd);
+  clients_.erase(idlest);
+  return true;
+}
+
+bool RigctlServer::read_input(Client& client) {
   char buffer[4096];
   std::size_t taken = 0;
-  while (!client.done && taken < kReadPerPass) {
+  // What is already waiting is carried out first; more stays in the socket meanwhile.
+  while (!client.done && !client.sent_all && taken < kReadPerPass &&
+         client.input.size() < kMaxLine + kReadPerPass) {
     ssize_t count = recv(client.fd, buffer, sizeof buffer, 0);
-    if (count == 0) return false;  // gone; a half line costs nothing
+    if (count == 0) {
+      // Shut down for sending (or gone): the lines it sent are still answered; a half line
+      // costs nothing.
+      client.sent_all = true;
+      break;
+    }
     if (count < 0) {
       if (errno == EINTR) continue;
       return errno == EAGAIN || errno == EWOULDBLOCK;
@@ -134,19 +160,35 @@ bool RigctlServer::take_input(Client& client, RigControl& rig) {
     taken += size;
     if (std::any_of(buffer, buffer + size, is_garbage)) return false;
     client.input.append(buffer, size);
-    std::size_t start = 0;
-    for (std::size_t end;
-         !client.done && (end = client.input.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      RigctlReply reply =
-          answer_rigctl_line(std::string_view(client.input).substr(start, end - start), rig);
-      client.output += reply.text;
-      client.done = reply.close;
-    }
-    client.input.erase(0, start);
-    if (client.input.size() > kMaxLine) return false;
-    if (client.output.size() > kMaxUnsent) return false;  // a client that never reads
   }
+  return true;
+}
+
+bool RigctlServer::carry_out(Client& client, RigControl& rig) {
+  RigctlReply reply;
+  for (int commands = 0; !client.done && commands < kCommandsPerPass;) {
+    const std::size_t end = client.input.find('\n');
+    if (end == std::string::npos) {
+      if (client.input.size() > kMaxLine) return false;
+      break;
+    }
+    const std::string_view line = std::string_view(client.input).substr(0, end);
+    // A request of another protocol: none of its lines (a body of commands) is carried out.
+    if (client.at == 0 && looks_like_http(line)) return false;
+    if (answer_next_command(line, client.at, rig, reply)) {
+      ++commands;
+      // Only commands count as being heard from: bytes that never make a line do not.
+      client.last_heard = std::chrono::steady_clock::now();
+      client.done = reply.close;
+    } else {
+      client.input.erase(0, end + 1);
+      client.at = 0;
+    }
+  }
+  client.output += reply.text;
+  if (client.output.size() > kMaxUnsent) return false;  // a client that never reads
+  // Everything it sent has been answered: close once the replies have gone.
+  if (client.sent_all && client.input.find('\n') == std::string::npos) client.done = true;
   return true;
 }
 
@@ -160,22 +202,31 @@ bool RigctlServer::flush(Client& client) {
     }
     client.output.erase(0, static_cast<std::size_t>(count));
   }
-  return !client.done;
+  return !client.done || !client.output.empty();
 }
 
 void RigctlServer::serve(RigControl& rig) {
   accept_new();
   std::erase_if(clients_, [&](Client& client) {
-    bool keep = take_input(client, rig) && flush(client);
-    // A client that asked to quit is closed after one attempt to send its last reply.
+    bool keep = read_input(client) && carry_out(client, rig) && flush(client);
     if (!keep) ::close(client.fd);
     return !keep;
   });
 }
 
+bool RigctlServer::backlog() const {
+  return std::any_of(clients_.begin(), clients_.end(), [](const Client& client) {
+    return !client.done && client.input.find('\n') != std::string::npos;
+  });
+}
+
 std::vector<int> RigctlServer::wait_fds() const {
   std::vector<int> fds{listener_};
-  for (const Client& client : clients_) fds.push_back(client.fd);
+  // A client that has shut down its sending side stays readable: watching it would never
+  // let the wait sleep.
+  for (const Client& client : clients_) {
+    if (!client.sent_all) fds.push_back(client.fd);
+  }
   return fds;
 }
 

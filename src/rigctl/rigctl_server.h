@@ -2,6 +2,7 @@
 // pass of the main loop in the program's one thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,9 +16,16 @@ namespace meridan {
 class RigctlServer {
  public:
   static constexpr std::size_t kMaxClients = 8;
-  static constexpr std::size_t kMaxLine = 1024;           // bytes without a line end
-  static constexpr std::size_t kMaxUnsent = 64 * 1024;    // reply bytes a client may owe us
-  static constexpr std::size_t kReadPerPass = 16 * 1024;  // per client, so none starves
+  static constexpr std::size_t kMaxLine = 1024;          // bytes without a line end
+  static constexpr std::size_t kMaxUnsent = 64 * 1024;   // reply bytes a client may owe us
+  static constexpr std::size_t kSendBuffer = 32 * 1024;  // the socket's own, per client
+  // What one pass does for one client at most, so that no flood can hold the window: the
+  // bytes it reads (more wait in the socket) and the commands it carries out.
+  static constexpr std::size_t kReadPerPass = 4 * 1024;
+  static constexpr int kCommandsPerPass = 64;
+  // When every place is taken, a newcomer takes the place of the client that has sent no
+  // command for longest, once that one has been silent this long (clients that poll stay).
+  static constexpr std::chrono::milliseconds kIdleBeforeEviction{3000};
 
   // Listens on the address `address_text` names (see parse_listen_address). Nothing, with `error`
   // set to a one-line explanation, when the text is malformed or the port cannot be opened.
@@ -36,28 +44,42 @@ class RigctlServer {
   int port() const { return port_; }
   std::size_t client_count() const { return clients_.size(); }
 
-  // One pass: takes new connections, reads what has arrived, answers every complete line and
-  // writes what the sockets take. Never blocks.
+  // One pass: takes new connections, reads what has arrived (a bounded amount per client),
+  // carries out at most kCommandsPerPass commands of each client and writes what the sockets
+  // take. Never blocks.
   void serve(RigControl& rig);
-  // The descriptors the idle wait must watch for readability (listener and clients).
+  // True when a client has commands waiting that this pass left for the next: the next pass
+  // must come at once.
+  bool backlog() const;
+  // The descriptors the idle wait must watch for readability (listener and clients that may
+  // still send).
   std::vector<int> wait_fds() const;
   // The clients whose replies did not all fit in the socket: watch these for writability.
   std::vector<int> write_fds() const;
 
  private:
+  using Time = std::chrono::steady_clock::time_point;
   struct Client {
     int fd = -1;
-    std::string input;   // received bytes not yet answered
-    std::string output;  // reply bytes not yet sent
-    bool done = false;   // close once the output has gone (or at once, on a fault)
+    Time last_heard;        // when it connected or last had a command carried out
+    std::string input;      // received bytes not yet carried out
+    std::size_t at = 0;     // how far the first line of input has been carried out
+    std::string output;     // reply bytes not yet sent
+    bool done = false;      // close once the output has gone (or at once, on a fault)
+    bool sent_all = false;  // it has shut down its sending side: answer, then close
   };
 
   RigctlServer(int listener, std::string address, int port, bool exposed)
       : listener_(listener), address_(std::move(address)), port_(port), exposed_(exposed) {}
 
   void accept_new();
-  // Reads and answers; false when the client must be dropped at once.
-  bool take_input(Client& client, RigControl& rig);
+  // Makes room for a newcomer by closing the longest silent client; false when every client
+  // has been heard from lately.
+  bool evict_idlest(Time now);
+  // Reads what the pass allows; false when the client must be dropped at once.
+  bool read_input(Client& client);
+  // Carries out what the pass allows of the lines received; false to drop the client at once.
+  bool carry_out(Client& client, RigControl& rig);
   // Sends what the socket takes; false when the client must be dropped.
   bool flush(Client& client);
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "link/receiver_facts.h"
+
 namespace meridan {
 
 namespace {
@@ -18,8 +20,6 @@ constexpr std::array<CommandKind, 9> kCommands = {
     {{'A', 1}, {'B', 1}, {'C', 3}, {'D', 1}, {'E', 1}, {'F', 8}, {'G', 1}, {'H', 1}, {'I', 1}}};
 
 constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
-constexpr std::array<std::string_view, 4> kBandwidths = {"WIDE", "INTER", "NARROW", "AUX"};
-constexpr std::array<std::string_view, 7> kModes = {"RTTY", "CW", "USB", "LSB", "AM", "FM", "FAX"};
 // G0 is Slow, G1 Fast and G2 Off.
 constexpr std::array<std::string_view, 3> kAgc = {"Slow", "Fast", "Off"};
 
@@ -34,6 +34,15 @@ template <std::size_t N>
 std::string name_of(const std::array<std::string_view, N>& names, long value) {
   if (value >= 0 && static_cast<std::size_t>(value) < N) {
     return std::string(names[static_cast<std::size_t>(value)]);
+  }
+  return "unknown (" + std::to_string(value) + ")";
+}
+
+// Bn and Dn choose entry n of the receiver's tables.
+template <std::size_t N>
+std::string name_of(const std::array<ReceiverChoice, N>& choices, long value) {
+  if (value >= 0 && static_cast<std::size_t>(value) < N) {
+    return std::string(choices[static_cast<std::size_t>(value)].name);
   }
   return "unknown (" + std::to_string(value) + ")";
 }
@@ -70,7 +79,7 @@ DecodedCommand CommandDecoder::apply(const std::string& command) {
       decoded.unchanged = update(state_.attenuator, setting);
       break;
     case 'B':
-      text += "bandwidth " + name_of(kBandwidths, value);
+      text += "bandwidth " + name_of(kReceiverBandwidths, value);
       decoded.unchanged = update(state_.bandwidth, setting);
       break;
     case 'C':
@@ -78,7 +87,7 @@ DecodedCommand CommandDecoder::apply(const std::string& command) {
       decoded.unchanged = update(state_.channel, setting);
       break;
     case 'D':
-      text += "mode " + name_of(kModes, value);
+      text += "mode " + name_of(kReceiverModes, value);
       decoded.unchanged = update(state_.mode, setting);
       break;
     case 'E':

@@ -55,35 +55,40 @@ void show_message(Surface& surface, std::string_view text) {
   surface.out_text(text);
 }
 
-LineEnd prompt_input(Surface& surface, Keyboard& keyboard, std::string_view prompt,
-                     std::string& reply) {
+PromptLine show_prompt(Surface& surface, std::string_view prompt) {
   std::string shown(prompt);
   shown += "> ";
   show_message(surface, shown);
-  const int echo_column = surface.text_column();
-  std::size_t echoed = 0;
-  std::string line;
-  const LineEnd end = keyboard.read_line(prompt, line, [&](std::string_view typed) {
+  PromptLine line;
+  line.prompt = prompt;
+  line.echo_column = surface.text_column();
+  return line;
+}
+
+LineEnd serve_prompt(Surface& surface, Keyboard& keyboard, PromptLine& line) {
+  return keyboard.take_keys(line.prompt, line.typed, [&](std::string_view typed) {
     // Redraw the typed text after the prompt, blanking what a Backspace took away.
     // The echo stays inside the cleared part of the line, so clearing removes it all.
     const int last_column = kMessageColumn + static_cast<int>(kMessageBlank.size()) - 1;
-    const auto room = static_cast<std::size_t>(std::max(0, last_column - echo_column + 1));
+    const auto room = static_cast<std::size_t>(std::max(0, last_column - line.echo_column + 1));
     std::string text(typed.substr(0, std::min(typed.size(), room)));
     const std::size_t length = text.size();
-    if (length < echoed) text.append(echoed - length, ' ');
-    echoed = length;
-    surface.set_text_position(kMessageRow, echo_column);
+    if (length < line.echoed) text.append(line.echoed - length, ' ');
+    line.echoed = length;
+    surface.set_text_position(kMessageRow, line.echo_column);
     surface.out_text(text);
   });
+}
+
+std::string close_prompt(Surface& surface, const PromptLine& line) {
   std::string kept;
-  for (const char ch : line) {
+  for (const char ch : line.typed) {
     if (kept.size() == kReplyLength) break;
     if (ch >= 32 && ch <= 126) kept += ch;
   }
-  reply = kept;
   surface.set_text_position(kMessageRow, kMessageColumn);
   surface.out_text(kMessageBlank);
-  return end;
+  return kept;
 }
 
 }  // namespace meridan

@@ -26,9 +26,20 @@ void show_freq_field(Surface& surface, double khz);
 void show_time_field(Surface& surface, std::string_view time);
 // Clears the message line and writes the text in the text colour in force.
 void show_message(Surface& surface, std::string_view text);
-// Shows "PROMPT> ", reads the answer (echoed after the prompt), keeps at most its first six
-// characters and clears the line. Only printable ASCII is kept.
-LineEnd prompt_input(Surface& surface, Keyboard& keyboard, std::string_view prompt,
-                     std::string& reply);
+// A prompt open on the message line: what it asks and what has been typed so far.
+struct PromptLine {
+  std::string prompt;
+  std::string typed;
+  int echo_column = 0;
+  std::size_t echoed = 0;  // characters of the echo now on the line
+};
+
+// Shows "PROMPT> " on the message line; the answer is echoed after it.
+PromptLine show_prompt(Surface& surface, std::string_view prompt);
+// Takes what the keyboard has for the prompt and echoes it; never waits.
+LineEnd serve_prompt(Surface& surface, Keyboard& keyboard, PromptLine& line);
+// Clears the message line and gives the answer: at most its first six characters, only
+// printable ASCII.
+std::string close_prompt(Surface& surface, const PromptLine& line);
 
 }  // namespace meridan

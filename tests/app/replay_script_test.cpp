@@ -32,6 +32,15 @@ TEST(ReplayScript, CommandsCarryTheirArguments) {
   EXPECT_EQ(c[14].text, "out.png");
 }
 
+TEST(ReplayScript, EscapeCarriesWhatIsTypedBeforeIt) {
+  const Script s = parse_script("escape\nescape 7100\n");
+  ASSERT_FALSE(s.error) << s.error->message;
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].op, ScriptOp::escape);
+  EXPECT_EQ(s.commands[0].text, "");
+  EXPECT_EQ(s.commands[1].text, "7100");
+}
+
 TEST(ReplayScript, BadLinesAreRefusedWithTheirNumber) {
   struct Case {
     const char* text;

@@ -2,6 +2,8 @@
 // application does.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "rigctl/rig_control.h"
@@ -13,6 +15,7 @@ class FakeRig final : public RigControl {
   long long frequency_hz() const override { return hz; }
   bool set_frequency_hz(long long new_hz) override {
     set_calls.push_back(new_hz);
+    if (on_call) on_call("F" + std::to_string(new_hz));
     if (new_hz < 90000 || new_hz > 33999000) return false;
     hz = new_hz;
     return true;
@@ -20,6 +23,7 @@ class FakeRig final : public RigControl {
   int mode() const override { return selected; }
   bool set_mode(int n) override {
     mode_calls.push_back(n);
+    if (on_call) on_call("M" + std::to_string(n));
     if (n < 1 || n > 7) return false;
     selected = n;
     return true;
@@ -29,6 +33,8 @@ class FakeRig final : public RigControl {
   int selected = 5;  // AM
   std::vector<long long> set_calls;
   std::vector<int> mode_calls;
+  // Told of every setting as it is made, to check their order.
+  std::function<void(const std::string&)> on_call;
 };
 
 }  // namespace meridan

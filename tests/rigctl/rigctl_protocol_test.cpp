@@ -41,14 +41,31 @@ constexpr Case kCases[] = {
     {"+\\get_powerstat", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
     {"\\get_lock_mode", "0\n"},
     {"M ?", "AM CW USB LSB RTTY FM FAX \nRPRT 0\n"},
-    {"M PKTUSB 0", "RPRT -1\n"},
+    {"M PKTUSX 0", "RPRT -1\n"},
     {"M usb 0", "RPRT -1\n"},
     {"M USB x", "RPRT -1\n"},
     {"M", "RPRT -1\n"},
     {"F", "RPRT -1\n"},
     {"F abc", "RPRT -1\n"},
     {"F nan", "RPRT -1\n"},
-    {"s", "RPRT -11\n"},
+    {"s", "0\nVFOA\n"},
+    {"\\get_split_vfo", "0\nVFOA\n"},
+    {"+s", "get_split_vfo:\nSplit: 0\nTX VFO: VFOA\nRPRT 0\n"},
+    {"S 0 VFOA", "RPRT 0\n"},
+    {"S 1 VFOB", "RPRT -11\n"},
+    {"T 0", "RPRT 0\n"},
+    {"\\set_ptt 0", "RPRT 0\n"},
+    {"T 1", "RPRT -11\n"},
+    {"\\get_rit", "0\n"},
+    {"j", "0\n"},
+    {"z", "0\n"},
+    {"\\get_vfo_info VFOA", "9650000\nAM\n0\n0\n0\n"},
+    {"+\\get_vfo_info VFOA",
+     "get_vfo_info: VFOA\nFreq: 9650000\nMode: AM\nWidth: 0\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+    {"l ?", "\n"},
+    {"L ?", "\nRPRT 0\n"},
+    {"u ?", "\n"},
+    {"l AF", "RPRT -11\n"},
     {"\\set_level AF 1", "RPRT -11\n"},
     {"\\get_freqx", "RPRT -11\n"},
     {"xyz", "RPRT -11\n"},
@@ -117,6 +134,12 @@ TEST(RigctlProtocol, ModeSettingsPressTheModeButton) {
       {"M AM", "RPRT 0\n", 5, "AM\n0\n"},
       {"\\set_mode FM 0", "RPRT 0\n", 6, "FM\n0\n"},
       {"+M FAX 0", "set_mode: FAX 0\nRPRT 0\n", 7, "FAX\n0\n"},
+      // Data and reverse modes are the buttons that give them.
+      {"M PKTUSB -1", "RPRT 0\n", 3, "USB\n0\n"},
+      {"M PKTLSB 0", "RPRT 0\n", 4, "LSB\n0\n"},
+      {"M PKTFM 0", "RPRT 0\n", 6, "FM\n0\n"},
+      {"M CWR 0", "RPRT 0\n", 2, "CW\n0\n"},
+      {"M RTTYR 0", "RPRT 0\n", 1, "RTTY\n0\n"},
   };
   for (const auto& c : kModes) {
     FakeRig rig;
@@ -140,6 +163,43 @@ TEST(RigctlProtocol, RefusedModeIsAnError) {
   EXPECT_EQ(answer_rigctl_line("+M USB 0", refuse).text, "set_mode: USB 0\nRPRT -1\n");
 }
 
+// Lines that hold several commands, answered one by one in order as rigctld 4.5.4 answers
+// them (its replies for these lines were recorded against its own dummy rig), each setting
+// carried out before the next command is read.
+TEST(RigctlProtocol, EveryCommandOfALineIsAnsweredInOrder) {
+  constexpr struct {
+    const char* line;
+    const char* reply;
+    const char* calls;  // the settings in the order they reached the receiver
+  } kBatches[] = {
+      {"fmv", "9650000\nAM\n0\nVFOA\n", ""},
+      {"f m v", "9650000\nAM\n0\nVFOA\n", ""},
+      {"+f +m +v",
+       "get_freq:\nFrequency: 9650000\nRPRT 0\nget_mode:\nMode: AM\nPassband: 0\nRPRT 0\n"
+       "get_vfo:\nVFO: VFOA\nRPRT 0\n",
+       ""},
+      {"+f m", "get_freq:\nFrequency: 9650000\nRPRT 0\nAM\n0\n", ""},
+      {"f\\get_mode", "9650000\nAM\n0\n", ""},
+      {"+\\set_freq 7100000 +\\set_mode AM 0",
+       "set_freq: 7100000\nRPRT 0\nset_mode: AM 0\nRPRT 0\n", "F7100000 M5"},
+      {"F 7000000 M USB 0 f m", "RPRT 0\nRPRT 0\n7000000\nUSB\n0\n", "F7000000 M3"},
+      {"F 7100000 F 7200000 F 7300000", "RPRT 0\nRPRT 0\nRPRT 0\n", "F7100000 F7200000 F7300000"},
+      {"F 50000 f", "RPRT -1\n9650000\n", "F50000"},
+      {"M PKTUSB -1 m", "RPRT 0\nUSB\n0\n", "M3"},
+      // An unknown command ends the line: where its arguments would end is unknown.
+      {"f X m", "9650000\nRPRT -11\n", ""},
+      {"f q m", "9650000\nRPRT 0\n", ""},
+  };
+  for (const auto& c : kBatches) {
+    FakeRig rig;
+    std::string calls;
+    rig.on_call = [&](const std::string& call) { calls += (calls.empty() ? "" : " ") + call; };
+    RigctlReply reply = answer_rigctl_line(c.line, rig);
+    EXPECT_EQ(reply.text, c.reply) << "line: " << c.line;
+    EXPECT_EQ(calls, c.calls) << "line: " << c.line;
+  }
+}
+
 TEST(RigctlProtocol, QuitAnswersAndCloses) {
   for (const char* line : {"q", "Q", "+q"}) {
     FakeRig rig;
@@ -151,7 +211,7 @@ TEST(RigctlProtocol, QuitAnswersAndCloses) {
 
 TEST(RigctlProtocol, DumpStateIsTheFixedCapabilityAnswer) {
   FakeRig rig;
-  std::string dump(rigctl_dump_state());
+  const std::string& dump = rigctl_dump_state();
   EXPECT_EQ(answer_rigctl_line("\\dump_state", rig).text, dump);
   EXPECT_EQ(answer_rigctl_line("+\\dump_state", rig).text, "dump_state:\n" + dump + "RPRT 0\n");
   EXPECT_EQ(dump.rfind("done\n"), dump.size() - 5);

@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "fake_rig.h"
 #include "gtest/gtest.h"
+#include "rigctl/cross_protocol.h"
 
 namespace meridan {
 namespace {
@@ -206,6 +210,110 @@ TEST_F(ServerTest, WaitFdsBecomeReadableWhenAClientWrites) {
   peer.send_text("f\n");
   EXPECT_EQ(poll(watched.data(), watched.size(), 1000), 1);
   EXPECT_TRUE(server->write_fds().empty());
+}
+
+// Attacks on the port, as a hostile local program or web page would make them.
+
+TEST_F(ServerTest, AFloodIsCarriedOutABoundedAmountAPassAndOthersAreStillServed) {
+  Peer flood(server->port());
+  Peer bystander(server->port());
+  serve_a_while();
+  std::string burst;
+  while (burst.size() < 64 * 1024) burst += "F 1\n";
+  ::send(flood.fd(), burst.data(), burst.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  bystander.send_text("f\n");
+  poll(nullptr, 0, 50);
+  const auto start = std::chrono::steady_clock::now();
+  server->serve(rig);
+  const auto took = std::chrono::steady_clock::now() - start;
+  std::printf("one pass with 64 KB of refused commands waiting: %.2f ms\n",
+              std::chrono::duration<double, std::milli>(took).count());
+  EXPECT_LE(rig.set_calls.size(), static_cast<std::size_t>(RigctlServer::kCommandsPerPass));
+  EXPECT_TRUE(server->backlog());
+  EXPECT_EQ(exchange(bystander, 8), "9650000\n");
+  // The rest is carried out by the passes that follow, each answered.
+  std::string replies;
+  for (int pass = 0; pass < 2000 && server->backlog(); ++pass) {
+    server->serve(rig);
+    char buffer[65536];
+    for (ssize_t n; (n = recv(flood.fd(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) {
+      replies.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_FALSE(server->backlog());
+  EXPECT_EQ(rig.set_calls.size(), burst.size() / 4);
+  EXPECT_EQ(rig.hz, 9650000);
+}
+
+TEST_F(ServerTest, EightIdleClientsGiveWayToANewcomerButPollersStay) {
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (std::size_t i = 0; i < RigctlServer::kMaxClients; ++i) {
+    peers.push_back(std::make_unique<Peer>(server->port()));
+    serve_a_while();
+  }
+  Peer& poller = *peers.back();
+  // Six say nothing, one dribbles bytes that never make a line, one polls.
+  const auto until = std::chrono::steady_clock::now() + RigctlServer::kIdleBeforeEviction +
+                     std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+    poller.send_text("f\n");
+    ASSERT_EQ(exchange(poller, 8), "9650000\n");
+    peers[0]->send_text(" ");
+    poll(nullptr, 0, 200);
+  }
+  for (int newcomer = 0; newcomer < 2; ++newcomer) {
+    Peer next(server->port());
+    next.send_text("f\n");
+    EXPECT_EQ(exchange(next, 8), "9650000\n") << "newcomer " << newcomer;
+    // The one silent longest made room.
+    EXPECT_TRUE(closed_by_server(*peers[static_cast<std::size_t>(newcomer)]));
+    poller.send_text("f\n");
+    EXPECT_EQ(exchange(poller, 8), "9650000\n");
+  }
+}
+
+TEST_F(ServerTest, AWebPagesRequestClosesTheConnectionBeforeAnyCommand) {
+  const std::string requests[] = {
+      // What a browser sends for a fetch() of text/plain from any page.
+      "POST / HTTP/1.1\r\nHost: 127.0.0.1:4532\r\nContent-Type: text/plain\r\n"
+      "Content-Length: 12\r\n\r\nF 7000000\nM LSB 0\n",
+      "GET /?F%207000000 HTTP/1.1\r\nHost: localhost\r\n\r\n",
+      // Header lines first, as a request split oddly would deliver them.
+      "Host: 127.0.0.1\r\nF 7000000\n",
+  };
+  for (const std::string& request : requests) {
+    Peer peer(server->port());
+    peer.send_text(request);
+    EXPECT_TRUE(closed_by_server(peer)) << request;
+  }
+  EXPECT_TRUE(rig.set_calls.empty());
+  EXPECT_TRUE(rig.mode_calls.empty());
+}
+
+TEST(CrossProtocol, HttpLinesAreRecognisedAndCommandsAreNot) {
+  for (const char* line :
+       {"GET / HTTP/1.1", "POST /x HTTP/1.0", "OPTIONS * HTTP/1.1", "PUT / HTTP/1.1",
+        "HEAD / HTTP/1.1", "Host: 127.0.0.1:4532", "Content-Type: text/plain",
+        "User-Agent: curl/7.88.1", "Origin:", "Sec-Fetch-Mode: no-cors", "Accept:\t*/*"}) {
+    EXPECT_TRUE(looks_like_http(line)) << line;
+  }
+  for (const char* line :
+       {"f", "fmv", "F 7100000", "F7100000", "+f +m +v", "+\\set_freq 7100000 +\\set_mode AM 0",
+        "\\get_vfo_info VFOA", "M PKTUSB -1", ";f", "|m", "q", "GET", "Get / HTTP/1.1",
+        "v:", "S 0 VFOA", "\\dump_state", ""}) {
+    EXPECT_FALSE(looks_like_http(line)) << line;
+  }
+}
+
+TEST_F(ServerTest, AHalfClosedClientGetsItsRepliesThenTheConnectionCloses) {
+  Peer peer(server->port());
+  peer.send_text("f\nm\nF 7100000\nf\nF 71");
+  ASSERT_EQ(::shutdown(peer.fd(), SHUT_WR), 0);
+  EXPECT_EQ(exchange(peer, 1000), "9650000\nAM\n0\nRPRT 0\n7100000\n");
+  EXPECT_TRUE(closed_by_server(peer));
+  // The half line at the end cost nothing.
+  EXPECT_EQ(rig.set_calls, std::vector<long long>{7100000});
+  EXPECT_EQ(server->client_count(), 0u);
 }
 
 TEST(RigctlServerOpen, ListenAddresssAndExposure) {

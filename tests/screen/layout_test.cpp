@@ -20,7 +20,7 @@ class FakeKeyboard : public Keyboard {
  public:
   FakeKeyboard(Surface& surface, std::string answer)
       : surface_(surface), answer_(std::move(answer)) {}
-  LineEnd read_line(std::string_view prompt, std::string& line,
+  LineEnd take_keys(std::string_view prompt, std::string& line,
                     const std::function<void(std::string_view)>& echo) override {
     prompts.emplace_back(prompt);
     for (std::size_t n = 1; n <= answer_.size(); ++n) echo(std::string_view(answer_).substr(0, n));
@@ -35,6 +35,14 @@ class FakeKeyboard : public Keyboard {
   Surface& surface_;
   std::string answer_;
 };
+
+// Opens the prompt, lets the keyboard answer it and closes it, as the pass does.
+LineEnd prompt_input(Surface& s, Keyboard& keyboard, std::string_view prompt, std::string& reply) {
+  PromptLine line = show_prompt(s, prompt);
+  const LineEnd end = serve_prompt(s, keyboard, line);
+  reply = close_prompt(s, line);
+  return end;
+}
 
 TEST(FreqField, FormatsKilohertzUpTo1600AndMegahertzAbove) {
   struct Case {

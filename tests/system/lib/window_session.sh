@@ -97,3 +97,17 @@ mark() { seen=$(stat -c %s "$bytes"); }
 new_bytes() { tail -c +$((seen + 1)) "$bytes"; }
 sent_since_mark() { new_bytes | grep -q -- "$1"; }
 prefix_is() { [ "$(head -c ${#1} "$bytes")" = "$1" ]; }
+
+# A TCP port on 127.0.0.1 that nobody listens on now.
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Ends the program with its EXIT button and checks that it stopped with status 0.
+exit_with_button() {
+  xdotool mousemove --sync "$(root_x 568)" "$(root_y 420)" click 1 || fail "click EXIT"
+  wait_until 15 eval '! kill -0 "$pid" 2>/dev/null' || fail "program still running after EXIT"
+  wait "$pid"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}

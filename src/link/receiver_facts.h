@@ -1,0 +1,41 @@
+// What the receiver offers, written once: its modes and bandwidths with the commands that
+// choose them, and the frequency range it tunes. The panel, the network port and the
+// receiver monitor all read these tables.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace meridan {
+
+struct ReceiverChoice {
+  std::string_view name;     // the button's caption, the protocol's and the monitor's name
+  std::string_view command;  // what the receiver is sent to choose it
+};
+
+// In the order of the mode buttons, 1..7: command Dn is mode button n + 1.
+inline constexpr std::array<ReceiverChoice, 7> kReceiverModes = {{
+    {"RTTY", "D0"},
+    {"CW", "D1"},
+    {"USB", "D2"},
+    {"LSB", "D3"},
+    {"AM", "D4"},
+    {"FM", "D5"},
+    {"FAX", "D6"},
+}};
+
+// In the order of the bandwidth buttons, 1..4: command Bn is bandwidth button n + 1.
+inline constexpr std::array<ReceiverChoice, 4> kReceiverBandwidths = {{
+    {"WIDE", "B0"},
+    {"INTER", "B1"},
+    {"NARROW", "B2"},
+    {"AUX", "B3"},
+}};
+
+// The frequencies a typed entry (and so a network client) may tune to, in kHz.
+inline constexpr double kReceiverMinKhz = 90.0;
+inline constexpr double kReceiverMaxKhz = 33999.0;
+// The receiver tunes in steps of 10 Hz.
+inline constexpr long long kReceiverStepHz = 10;
+
+}  // namespace meridan
