@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/rig_follow.h"
 #include "app/settings.h"
 #include "dial/chart.h"
 #include "dial/range_bar.h"
@@ -60,6 +61,8 @@ struct App::State {
   PointerStatus previous;
   std::string reply;
 
+  Receiver* receiver = nullptr;  // a rig backend instead of the serial line
+
   bool started = false;
   bool ended = false;
   int status = 0;
@@ -83,6 +86,11 @@ struct App::State {
   bool prompt(std::string_view text);
   void tune_found(const std::optional<std::string>& frequency);
   void exit_program();
+  void follow_rig() {
+    if (receiver) {
+      follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface);
+    }
+  }
 };
 
 bool App::State::start() {
@@ -96,7 +104,7 @@ bool App::State::start() {
   hooks.agc_line = [this](const std::string& line) { preset_agc_state(switches, line); };
   read_settings(settings, link.memory(), hooks, err);
 
-  if (!serial_open(platform.serial, settings.port, settings.baud, out)) {
+  if (!receiver && !serial_open(platform.serial, settings.port, settings.baud, out)) {
     out.flush();
     end(1);
     return false;
@@ -156,6 +164,8 @@ bool App::State::pass() {
     update_clock(clock, platform.clock.now(), settings.timeshift, initial_pass, surface, switches,
                  targets);
   }
+  // What the receiver reported comes in like the pointer's sample, before the controls.
+  follow_rig();
 
   pointer.get_status(sample.buttons, sample.x, sample.y);
   dial_tuning_step(chart, tuning, link, surface, sample, previous, initial_pass);
@@ -185,6 +195,7 @@ bool App::State::pass() {
   }
 
   initial_pass = false;
+  if (receiver) receiver->commit();
   platform.display.present(surface);
   return true;
 }
@@ -279,6 +290,7 @@ void App::State::function_key(int key) {
 
 void App::State::exit_program() {
   if (ended) return;
+  follow_rig();  // so that the file gets what the receiver is really on
   surface.clear_screen();
   platform.display.present(surface);
   platform.display.close();
@@ -293,6 +305,11 @@ App::App(Platform& platform, std::ostream& out, std::ostream& err)
     : state_(std::make_unique<State>(platform, out, err)) {}
 
 App::~App() = default;
+
+void App::use_receiver(Receiver& receiver) {
+  state_->receiver = &receiver;
+  state_->link.set_receiver(&receiver);
+}
 
 bool App::start() {
   return state_->start();

@@ -16,6 +16,8 @@
 #include "desktop/sdl_pointer.h"
 #include "desktop/sdl_window.h"
 #include "platform/posix_serial.h"
+#include "rig/hamlib_driver.h"
+#include "rig/rig_options.h"
 #include "rigctl/rigctl_server.h"
 
 namespace {
@@ -24,6 +26,7 @@ struct Options {
   bool rigctld = false;
   std::string rigctld_at;  // "" for the default address
   bool bad = false;
+  meridan::RigOptions rig;
 };
 
 // --rigctld [PORT | ADDR:PORT]: the following word is taken as the address unless it is
@@ -32,14 +35,23 @@ Options parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--rigctld") {
+    std::string rig_error;
+    if (meridan::take_rig_option(argc, argv, i, options.rig, rig_error)) {
+      if (!rig_error.empty()) {
+        std::cout << rig_error << '\n';
+        options.bad = true;
+      }
+    } else if (arg == "--rigctld") {
       options.rigctld = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') options.rigctld_at = argv[++i];
     } else if (arg.rfind("--rigctld=", 0) == 0) {
       options.rigctld = true;
       options.rigctld_at = std::string(arg.substr(std::strlen("--rigctld=")));
     } else {
-      std::cout << "Unknown option " << arg << ". Usage: meridan [--rigctld [PORT|ADDR:PORT]]\n";
+      std::cout << "Unknown option " << arg
+                << ". Usage: meridan [--rigctld [PORT|ADDR:PORT]] [--rig MODEL|none]"
+                   " [--rig-file DEVICE|HOST:PORT] [--rig-speed BAUD] [--rig-conf KEY=VALUE]..."
+                   " [--aux-width HZ] | --list-rigs\n";
       options.bad = true;
     }
   }
@@ -51,6 +63,24 @@ Options parse_options(int argc, char** argv) {
 int main(int argc, char** argv) {
   Options options = parse_options(argc, argv);
   if (options.bad) return 1;
+  if (options.rig.list) {
+    std::cout << meridan::hamlib_model_list();
+    return 0;
+  }
+  // The receiver: the serial line of MERIDAN.INI, or the rig chosen now or remembered.
+  std::unique_ptr<meridan::RigReceiver> receiver;
+  {
+    std::string error;
+    const meridan::RigOptions rig = meridan::settle_rig_choice(options.rig, error);
+    if (!error.empty()) std::cout << error << '\n';
+    if (rig.model > 0) {
+      receiver = meridan::make_rig_receiver(rig, error);
+      if (!receiver) {
+        std::cout << error << '\n';
+        return 1;
+      }
+    }
+  }
   // The port is opened before anything else, so a port in use ends the program before the
   // window or the serial port are touched.
   std::unique_ptr<meridan::RigctlServer> rigctld;
@@ -76,6 +106,10 @@ int main(int argc, char** argv) {
 
   meridan::App app(platform, std::cout, std::cerr);
   meridan::AppRigControl rig(app);
+  if (receiver) {
+    app.use_receiver(*receiver);
+    receiver->start();
+  }
   // The application shows each frame itself, at the end of start-up and of every pass.
   if (!app.start()) return app.exit_status();
   const std::vector<int> no_fds;
@@ -83,8 +117,10 @@ int main(int argc, char** argv) {
     if (!app.pass()) break;
     // Served after the pass, so a frequency set here is pending when the wait looks.
     if (rigctld) rigctld->serve(rig);
-    events.wait_between_passes(app.wants_pass(), rigctld ? rigctld->wait_fds() : no_fds,
-                               rigctld ? rigctld->write_fds() : no_fds);
+    std::vector<int> read_fds = rigctld ? rigctld->wait_fds() : no_fds;
+    // The rig's thread wakes the wait when it has something to report.
+    if (receiver) read_fds.push_back(receiver->wake_fd());
+    events.wait_between_passes(app.wants_pass(), read_fds, rigctld ? rigctld->write_fds() : no_fds);
     // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
     if (events.quit_requested() && !app.ended()) app.exit_program();
   }
