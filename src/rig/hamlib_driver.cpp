@@ -221,3 +221,11 @@ std::string hamlib_model_list() {
 }
 
 }  // namespace meridan
+
+#if defined(__SANITIZE_ADDRESS__)
+// The rig library keeps its registry of models for the whole life of the process and never
+// frees it: not a leak of this program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libhamlib.so\n";
+}
+#endif

@@ -277,8 +277,7 @@ RigResult RigReceiver::apply_setting(const RigOp& op) {
   return RigResult::refused;
 }
 
-void RigReceiver::say_once(bool& said, RigResult result, const char* missing,
-                           const char* refused) {
+void RigReceiver::say_once(bool& said, RigResult result, const char* missing, const char* refused) {
   if (said) return;
   said = true;
   report_message(result == RigResult::unsupported ? missing : refused, kNoticeColour);

@@ -65,7 +65,8 @@ class DummyRigTest : public testing::ScratchDirectory {
   long long tuned_hz() const { return std::llround(app_.tuned_khz() * 1000.0); }
   std::string text(int row, int col, std::size_t n) const {
     std::string out;
-    for (std::size_t i = 0; i < n; ++i) out += app_.surface().text_cell(row, col + static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i)
+      out += app_.surface().text_cell(row, col + static_cast<int>(i));
     return out;
   }
   // Passes until `done` holds (at most 5 s); the time it took.
@@ -77,7 +78,7 @@ class DummyRigTest : public testing::ScratchDirectory {
       std::this_thread::sleep_for(5ms);
     }
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                  start);
+                                                                 start);
   }
 
   std::unique_ptr<testing::DummyRigctld> rigctld_;
@@ -219,8 +220,8 @@ TEST_F(DummyRigTest, ARigGoneInADragIsConnectedAgainAndGetsTheState) {
   passes_until([&] { return text(29, 3, 14) == "Receiver lost:"; });
   EXPECT_EQ(text(29, 3, 14), "Receiver lost:");
   // The dummy rig comes back on the same port, knowing nothing.
-  testing::Process again({"/usr/bin/rigctld", "-m", "1", "-T", "127.0.0.1", "-t",
-                          std::to_string(port)});
+  testing::Process again(
+      {"/usr/bin/rigctld", "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)});
   passes_until([&] { return text(29, 3, 19) == "Receiver connected:"; });
   EXPECT_EQ(text(29, 3, 19), "Receiver connected:");
   settle();
