@@ -72,7 +72,10 @@ int main(int argc, char** argv) {
   {
     std::string error;
     const meridan::RigOptions rig = meridan::settle_rig_choice(options.rig, error);
-    if (!error.empty()) std::cout << error << '\n';
+    if (!error.empty()) {
+      std::cout << error << '\n';
+      return 1;
+    }
     if (rig.model > 0) {
       receiver = meridan::make_rig_receiver(rig, error);
       if (!receiver) {
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    meridan::remember_rig_choice(rig, error);
+    if (!error.empty()) std::cout << error << '\n';
   }
   // The port is opened before anything else, so a port in use ends the program before the
   // window or the serial port are touched.

@@ -161,16 +161,8 @@ std::optional<RigOptions> parse_rig_file(std::string_view text) {
 RigOptions settle_rig_choice(RigOptions options, std::string& error) {
   const std::string path(kRigFile);
   if (options.given) {
-    if (options.forget) {
-      std::remove(path.c_str());
-      return options;
-    }
-    if (options.model <= 0) {
+    if (options.model <= 0 && !options.forget) {
       error = "--rig-file, --rig-speed, --rig-conf and --aux-width need --rig MODEL.";
-      return options;
-    }
-    if (!replace_file_contents(path, rig_file_text(options))) {
-      error = "Could not update " + path + "; the receiver choice is not remembered.";
     }
     return options;
   }
@@ -185,6 +177,16 @@ RigOptions settle_rig_choice(RigOptions options, std::string& error) {
   if (auto remembered = parse_rig_file(text)) return *remembered;
   error = path + " is not a receiver choice; delete it or give --rig.";
   return options;
+}
+
+void remember_rig_choice(const RigOptions& options, std::string& error) {
+  if (!options.given) return;
+  const std::string path(kRigFile);
+  if (options.forget) {
+    std::remove(path.c_str());
+  } else if (options.model > 0 && !replace_file_contents(path, rig_file_text(options))) {
+    error = "Could not update " + path + "; the receiver choice is not remembered.";
+  }
 }
 
 std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error) {

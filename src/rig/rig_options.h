@@ -35,10 +35,12 @@ bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::st
 std::string rig_file_text(const RigOptions& options);
 std::optional<RigOptions> parse_rig_file(std::string_view text);
 
-// With rig options given: remembers them in MERIDAN.RIG (or removes it for --rig none).
-// Without: the choice MERIDAN.RIG remembers, if any. `error` is set when the file cannot be
-// written or read.
+// With rig options given: those. Without: the choice MERIDAN.RIG remembers, if any. `error`
+// is set when the options are incomplete or the file is not a choice.
 RigOptions settle_rig_choice(RigOptions options, std::string& error);
+// After the options were given and found good: remembers them in MERIDAN.RIG, or removes it
+// for --rig none. `error` is set when the file cannot be written.
+void remember_rig_choice(const RigOptions& options, std::string& error);
 
 // The backend for the options (model 2: the protocol spoken directly to HOST:PORT), or
 // nothing with `error` set when the model is unknown or the address malformed.
