@@ -23,7 +23,7 @@ namespace meridan {
 struct RigReceiverSettings {
   long aux_width_hz = 0;  // the AUX bandwidth; 0 for the mode's normal one
   std::string channel_file = std::string(kChannelFile);
-  std::chrono::milliseconds read_interval{250};
+  std::chrono::milliseconds read_interval{200};
   std::chrono::milliseconds retry_interval{1000};
 };
 

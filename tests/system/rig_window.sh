@@ -25,7 +25,8 @@ children+=("$rigctld_pid")
 rig() { timeout 10 rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
 wait_until 10 rig f >/dev/null || fail "rigctld does not answer"
 
-start_program "" --rig 2 --rig-file "127.0.0.1:$port"
+ours=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+start_program "" --rig 2 --rig-file "127.0.0.1:$port" --rigctld "$ours"
 grep -qx "rig=2" "$run/MERIDAN.RIG" && grep -qx "rig-file=127.0.0.1:$port" "$run/MERIDAN.RIG" ||
   fail "the choice is not remembered: $(cat "$run/MERIDAN.RIG")"
 wait_until 10 eval '[ "$(rig f)" = 1130000 ]' || fail "the rig is on $(rig f), not 1130000"
@@ -72,6 +73,9 @@ for _ in $(seq 1 50); do
 done
 [ $followed = 1 ] || fail "the Freq field does not show the second client's frequency"
 echo "the second client's frequency on the screen within $((($(date +%s%N) - start) / 1000000)) ms"
+# MERIDAN's own network port reports what the receiver is on.
+[ "$(timeout 10 rigctl -m 2 -r "127.0.0.1:$ours" f 2>/dev/null)" = 9410000 ] ||
+  fail "--rigctld does not report the receiver's frequency"
 rig M LSB 0
 sleep 1
 shot lsb
