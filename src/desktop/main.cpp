@@ -111,12 +111,12 @@ int main(int argc, char** argv) {
 
   meridan::App app(platform, std::cout, std::cerr);
   meridan::AppRigControl rig(app);
-  if (receiver) {
-    app.use_receiver(*receiver);
-    receiver->start();
-  }
+  if (receiver) app.use_receiver(*receiver);
   // The application shows each frame itself, at the end of start-up and of every pass.
   if (!app.start()) return app.exit_status();
+  // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
+  // answers at once is given.
+  if (receiver) receiver->start();
   const std::vector<int> no_fds;
   while (!app.ended()) {
     if (!app.pass()) break;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace meridan {
 
@@ -115,7 +116,10 @@ RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
       memory_numbers_.push_back(n);
     }
   }
-  const vfo_op_t ops = rig_->caps->vfo_ops;
+  // The library keeps a set of flags in an enum: read it as the bits it holds.
+  unsigned ops = 0;
+  static_assert(sizeof ops == sizeof rig_->caps->vfo_ops);
+  std::memcpy(&ops, &rig_->caps->vfo_ops, sizeof ops);
   features.memory =
       memory_numbers_.size() >= 200 && (ops & RIG_OP_FROM_VFO) != 0 && (ops & RIG_OP_TO_VFO) != 0;
   return RigResult::ok;

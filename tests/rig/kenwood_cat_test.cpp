@@ -67,8 +67,8 @@ class KenwoodCatTest : public testing::ScratchDirectory {
     HamlibRigSpec spec{kTs480, dir_ + "/rig", "9600", {"timeout=300", "retry=0"}};
     receiver_ = std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(spec), settings);
     app_.use_receiver(*receiver_);
-    receiver_->start();
     ASSERT_TRUE(app_.start());
+    receiver_->start();
     pass();
   }
   void pass() { ASSERT_TRUE(app_.pass()); }

@@ -37,8 +37,8 @@ class DummyRigTest : public testing::ScratchDirectory {
     receiver_ = std::make_unique<RigReceiver>(
         std::make_unique<NetRigDriver>("127.0.0.1", std::to_string(rigctld_->port())), settings);
     app_.use_receiver(*receiver_);
-    receiver_->start();
     ASSERT_TRUE(app_.start());
+    receiver_->start();
     pass();
   }
   void TearDown() override {
