@@ -87,6 +87,8 @@ void RigReceiver::push_ops(const std::vector<RigOp>& ops) {
 }
 
 std::vector<ReceiverReport> RigReceiver::take_reports() {
+  // Most passes have nothing to take: no lock, no system call then.
+  if (!reports_waiting_.exchange(false, std::memory_order_acquire)) return {};
   std::uint64_t count = 0;
   if (wake_fd_ >= 0 && ::read(wake_fd_, &count, sizeof count) < 0) count = 0;
   std::vector<ReceiverReport> taken;
@@ -127,6 +129,8 @@ void RigReceiver::report(ReceiverReport r) {
   if (wake_fd_ >= 0 && ::write(wake_fd_, &one, sizeof one) < 0) {
     // The counter is full: the pass has reports waiting already.
   }
+  // Raised after the write, so the descriptor is never left readable with nothing to take.
+  reports_waiting_.store(true, std::memory_order_release);
 }
 
 void RigReceiver::report_message(std::string text, int colour) {

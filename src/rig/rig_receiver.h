@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -85,6 +86,7 @@ class RigReceiver final : public Receiver {
   bool stop_ = false;
   bool busy_ = false;  // the thread is carrying out an operation
   std::vector<ReceiverReport> reports_;
+  std::atomic<bool> reports_waiting_{false};
 
   // The thread's side only.
   bool connected_ = false;
