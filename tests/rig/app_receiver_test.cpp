@@ -97,12 +97,18 @@ TEST_F(AppReceiverTest, ReportsAreAppliedAsThePanelWouldShowThem) {
   EXPECT_EQ(app_.surface().pixel(30, 340), 15) << "USB highlighted";
   EXPECT_EQ(text(29, 3, 30), "This receiver has no FAX mode.");
   EXPECT_EQ(receiver_.taken, "| ") << "nothing is sent back";
+  // On the bar shown (range 1 from 100 kHz at 10 kHz a column) the dial cursor goes to the
+  // frequency's column.
+  receiver_.reports.push_back(frequency(2000000));
+  ASSERT_TRUE(app_.pass());
+  EXPECT_EQ(app_.surface().pixel(200, 15), 14);
+  EXPECT_EQ(app_.surface().pixel(199, 15), 1);
   // A frequency typed for this pass wins over one the receiver reports meanwhile.
   EXPECT_TRUE(app_.request_frequency(7100.0));
   receiver_.reports.push_back(frequency(9500000));
   ASSERT_TRUE(app_.pass());
   EXPECT_DOUBLE_EQ(app_.tuned_khz(), 7100.0);
-  EXPECT_EQ(receiver_.taken, "| F00710000 | ");
+  EXPECT_EQ(receiver_.taken, "| | F00710000 | ");
   // EXIT writes what the receiver is on, even when it reported it just before.
   receiver_.reports.push_back(frequency(6070000));
   app_.exit_program();
