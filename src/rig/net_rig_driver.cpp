@@ -239,7 +239,8 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
       return RigResult::lost;
     }
     reply.append(buffer, static_cast<std::size_t>(n));
-    if (reply.find("\ndone\n") != std::string::npos) break;
+    // A real reply is a few kB; a server that never stops talking is not read without end.
+    if (reply.find("\ndone\n") != std::string::npos || reply.size() > 64 * 1024) break;
   }
   if (reply.empty()) {
     detail = "no answer to \\dump_state";
