@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rig_follow.h"
 #include "app/settings.h"
 #include "app/station_readout.h"
 #include "dial/chart.h"
@@ -82,6 +83,7 @@ struct App::State {
   };
   std::optional<OpenPrompt> open_prompt;
   std::vector<BackgroundDuty*> duties;
+  Receiver* receiver = nullptr;  // a rig backend instead of the serial line
 
   bool started = false;
   bool ended = false;
@@ -112,6 +114,11 @@ struct App::State {
   void tune_found(const std::optional<std::string>& frequency);
   bool request_frequency(double khz);
   void exit_program();
+  void follow_rig() {
+    if (receiver) {
+      follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface);
+    }
+  }
 };
 
 bool App::State::start() {
@@ -125,7 +132,7 @@ bool App::State::start() {
   hooks.agc_line = [this](const std::string& line) { preset_agc_state(switches, line); };
   read_settings(settings, link.memory(), hooks, err);
 
-  if (!serial_open(platform.serial, settings.port, settings.baud, out)) {
+  if (!receiver && !serial_open(platform.serial, settings.port, settings.baud, out)) {
     out.flush();
     end(1);
     return false;
@@ -182,6 +189,9 @@ void App::State::set_up_pointer() {
 // background duties; then the frame, shown once.
 bool App::State::pass() {
   if (ended) return false;
+  // What the receiver reported comes in like the pointer's sample, before anything else of
+  // the pass, prompt open or not.
+  follow_rig();
   if (open_prompt) {
     serve_open_prompt();
     if (ended) return false;
@@ -195,6 +205,8 @@ bool App::State::pass() {
   // so that what they change is in it.
   for (BackgroundDuty* duty : duties) duty->serve();
   if (ended) return false;
+  // What this pass wants of the rig, the network port's sets included, goes to its thread.
+  if (receiver) receiver->commit();
   platform.display.present(surface);
   return true;
 }
@@ -205,6 +217,8 @@ void App::State::controls() {
     update_clock(clock, platform.clock.now(), settings.timeshift, initial_pass, surface, switches,
                  targets);
   }
+  // What the receiver reported comes in like the pointer's sample, before the controls.
+  follow_rig();
 
   pointer.get_status(sample.buttons, sample.x, sample.y);
   dial_tuning_step(chart, tuning, link, surface, sample, previous, initial_pass);
@@ -390,6 +404,7 @@ bool App::State::request_frequency(double khz) {
 
 void App::State::exit_program() {
   if (ended) return;
+  follow_rig();  // so that the file gets what the receiver is really on
   surface.clear_screen();
   platform.display.present(surface);
   platform.display.close();
@@ -404,6 +419,11 @@ App::App(Platform& platform, std::ostream& out, std::ostream& err)
     : state_(std::make_unique<State>(platform, out, err)) {}
 
 App::~App() = default;
+
+void App::use_receiver(Receiver& receiver) {
+  state_->receiver = &receiver;
+  state_->link.set_receiver(&receiver);
+}
 
 bool App::start() {
   return state_->start();

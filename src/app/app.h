@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "link/receiver.h"
 #include "platform/platform.h"
 #include "screen/surface.h"
 
@@ -33,6 +34,9 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
+  // Before start(): commands go to `receiver` instead of the serial line of MERIDAN.INI (which
+  // is then not opened), and each pass applies what the receiver reports.
+  void use_receiver(Receiver& receiver);
   // Start-up. Returns false when the program ended during it (exit_status() says how).
   bool start();
   // One pass of the main loop. Returns false once the program has ended. While a prompt is

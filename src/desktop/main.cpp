@@ -23,6 +23,8 @@
 #include "desktop/sdl_window.h"
 #include "desktop/usage_text.h"
 #include "platform/posix_serial.h"
+#include "rig/hamlib_driver.h"
+#include "rig/rig_options.h"
 #include "rigctl/rigctl_server.h"
 
 namespace {
@@ -31,6 +33,7 @@ struct Options {
   bool rigctld = false;
   std::string rigctld_at;  // "" for the default address
   bool bad = false;
+  meridan::RigOptions rig;
 };
 
 // --rigctld [PORT | ADDR:PORT]: the following word is taken as the address unless it is
@@ -39,14 +42,23 @@ Options parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--rigctld") {
+    std::string rig_error;
+    if (meridan::take_rig_option(argc, argv, i, options.rig, rig_error)) {
+      if (!rig_error.empty()) {
+        std::cout << rig_error << '\n';
+        options.bad = true;
+      }
+    } else if (arg == "--rigctld") {
       options.rigctld = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') options.rigctld_at = argv[++i];
     } else if (arg.rfind("--rigctld=", 0) == 0) {
       options.rigctld = true;
       options.rigctld_at = std::string(arg.substr(std::strlen("--rigctld=")));
     } else {
-      std::cout << "Unknown option " << arg << ". Usage: meridan [--rigctld [PORT|ADDR:PORT]]\n";
+      std::cout << "Unknown option " << arg
+                << ". Usage: meridan [--rigctld [PORT|ADDR:PORT]] [--rig MODEL|none]"
+                   " [--rig-file DEVICE|HOST:PORT] [--rig-speed BAUD] [--rig-conf KEY=VALUE]..."
+                   " [--aux-width HZ] | --list-rigs\n";
       options.bad = true;
     }
   }
@@ -64,6 +76,29 @@ int main(int argc, char** argv) {
   meridan::StartupErrors startup_errors(std::cout, isatty(STDOUT_FILENO) == 1, error_box);
   Options options = parse_options(argc, argv);
   if (options.bad) return 1;
+  if (options.rig.list) {
+    std::cout << meridan::hamlib_model_list();
+    return 0;
+  }
+  // The receiver: the serial line of MERIDAN.INI, or the rig chosen now or remembered.
+  std::unique_ptr<meridan::RigReceiver> receiver;
+  {
+    std::string error;
+    const meridan::RigOptions rig = meridan::settle_rig_choice(options.rig, error);
+    if (!error.empty()) {
+      std::cout << error << '\n';
+      return 1;
+    }
+    if (rig.model > 0) {
+      receiver = meridan::make_rig_receiver(rig, error);
+      if (!receiver) {
+        std::cout << error << '\n';
+        return 1;
+      }
+    }
+    meridan::remember_rig_choice(rig, error);
+    if (!error.empty()) std::cout << error << '\n';
+  }
   // The port is opened before anything else, so a port in use ends the program before the
   // window or the serial port are touched.
   std::unique_ptr<meridan::RigctlServer> rigctld;
@@ -94,9 +129,13 @@ int main(int argc, char** argv) {
     port_duty.emplace(*rigctld, rig);
     app.add_background_duty(*port_duty);
   }
+  if (receiver) app.use_receiver(*receiver);
   // The application shows each frame itself, at the end of start-up and of every pass.
   if (!app.start()) return app.exit_status();
   startup_errors.started();
+  // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
+  // answers at once is given.
+  if (receiver) receiver->start();
   while (!app.ended()) {
     // Background duties (the port) are served inside every pass, prompt open or not; the
     // wait wakes for their descriptors as for window events.
@@ -104,6 +143,8 @@ int main(int argc, char** argv) {
     std::vector<int> read_fds;
     std::vector<int> write_fds;
     app.duty_wait_fds(read_fds, write_fds);
+    // The rig's thread wakes the wait when it has something to report.
+    if (receiver) read_fds.push_back(receiver->wake_fd());
     events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
     // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
     if (events.quit_requested() && !app.ended()) app.exit_program();

@@ -55,6 +55,10 @@ void Link::resend_settings() {
 
 void Link::send_string(std::string_view text) {
   if (text.empty()) return;
+  if (receiver_) {
+    receiver_->send(text);
+    return;
+  }
   switch (device_.write(text)) {
     case SerialWriteStatus::sent:
       return;

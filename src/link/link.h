@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/receiver.h"
 #include "platform/platform.h"
 #include "screen/surface.h"
 
@@ -38,6 +39,9 @@ class Link {
   void send_command(std::string_view command);
   // Sends slots A, B, D, F, G and I again, in that order; empty slots send nothing.
   void resend_settings();
+  // From now on commands go to `receiver` instead of the serial line (nullptr: the line).
+  void set_receiver(Receiver* receiver) { receiver_ = receiver; }
+  Receiver* receiver() const { return receiver_; }
 
  private:
   // Writes the text (nothing when empty) and tells the user when the line failed or came
@@ -48,6 +52,7 @@ class Link {
   SerialDevice& device_;
   Surface& surface_;
   CommandMemory memory_;
+  Receiver* receiver_ = nullptr;
 };
 
 }  // namespace meridan

@@ -1,0 +1,66 @@
+// Applying the receiver's reports to the records of the run.
+#include "app/rig_follow.h"
+
+#include <cmath>
+#include <string>
+
+#include "dial/range_bar.h"
+#include "screen/layout.h"
+
+namespace meridan {
+
+namespace {
+
+void follow_frequency(long long hz, Chart& chart, TuningState& tuning, CommandMemory& memory,
+                      Surface& surface) {
+  if (tuning.pending) return;
+  const double khz = static_cast<double>(hz) / 1000.0;
+  const std::string command = frequency_command(khz);
+  if (command == memory.f) return;
+  memory.f = command;
+  tuning.dial_khz = khz;
+  tuning.current_khz = khz;
+  tuning.fine_offset_khz = 0.0;
+  surface.set_text_colour(14);
+  show_freq_field(surface, khz);
+  const DialView& view = chart.view;
+  if (view.khz_per_pixel > 0.0 && khz >= view.start_khz && khz <= view.end_khz) {
+    const long x = view.x_left + std::lround((khz - view.start_khz) / view.khz_per_pixel);
+    if (x >= view.x_left && x <= view.x_right) {
+      draw_dial_cursor(chart, surface, static_cast<int>(x), Repaint::no);
+    }
+  }
+}
+
+void follow_mode(int n, CommandMemory& memory, ButtonGroup& modes, Surface& surface) {
+  if (n < 1 || n > static_cast<int>(modes.buttons.size()) || modes.selected == n) return;
+  select_button(modes, n, surface);
+  memory.d = std::string(button_command(modes, n));
+}
+
+}  // namespace
+
+void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, TuningState& tuning,
+                     CommandMemory& memory, ButtonGroup& modes, Surface& surface) {
+  if (reports.empty()) return;
+  const int colour = surface.colour();
+  const int text_colour = surface.text_colour();
+  for (const ReceiverReport& r : reports) {
+    switch (r.kind) {
+      case ReceiverReport::Kind::frequency:
+        follow_frequency(r.hz, chart, tuning, memory, surface);
+        break;
+      case ReceiverReport::Kind::mode:
+        follow_mode(r.mode, memory, modes, surface);
+        break;
+      case ReceiverReport::Kind::message:
+        surface.set_text_colour(r.colour);
+        show_message(surface, r.text);
+        break;
+    }
+  }
+  surface.set_colour(colour);
+  surface.set_text_colour(text_colour);
+}
+
+}  // namespace meridan

@@ -1,0 +1,39 @@
+// A receiver reached through a backend of its own instead of the serial line: the commands the
+// link hands it, and what the receiver reports back into the pass.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meridan {
+
+struct ReceiverReport {
+  enum class Kind {
+    frequency,  // the receiver is on `hz` (its knob was turned, or another program tuned it)
+    mode,       // the receiver is in mode button `mode` (1..7)
+    message,    // `text` for the message line, in `colour`
+  };
+  Kind kind = Kind::message;
+  long long hz = 0;
+  int mode = 0;
+  std::string text;
+  int colour = 4;
+};
+
+class Receiver {
+ public:
+  virtual ~Receiver() = default;
+  // Takes one command exactly as send_command hands it on (a letter and digits). Never waits
+  // for the receiver.
+  virtual void send(std::string_view command) = 0;
+  // Ends a group of commands sent together (one pass): a channel command with no store
+  // behind it is a recall.
+  virtual void commit() = 0;
+  // What the receiver reported since the last call, oldest first.
+  virtual std::vector<ReceiverReport> take_reports() = 0;
+  // A descriptor that is readable while reports wait, for the wait between passes; -1 if none.
+  virtual int wake_fd() const = 0;
+};
+
+}  // namespace meridan

@@ -1,0 +1,235 @@
+// The rig library's calls behind the driver interface, and its list of models.
+#include "rig/hamlib_driver.h"
+
+#include <hamlib/rig.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace meridan {
+
+namespace {
+
+// D0..D6 as the library's modes.
+constexpr rmode_t kModes[7] = {RIG_MODE_RTTY, RIG_MODE_CW, RIG_MODE_USB, RIG_MODE_LSB,
+                               RIG_MODE_AM,   RIG_MODE_FM, RIG_MODE_FAX};
+
+RigResult result_of(int code) {
+  if (code == RIG_OK) return RigResult::ok;
+  switch (-code) {
+    case RIG_ENAVAIL:
+    case RIG_ENIMPL:
+      return RigResult::unsupported;
+    case RIG_ETIMEOUT:
+    case RIG_EIO:
+      return RigResult::lost;
+    default:
+      return RigResult::refused;
+  }
+}
+
+// The library prints its traces on the error output unless told otherwise.
+void quiet() {
+  rig_set_debug(RIG_DEBUG_NONE);
+}
+
+bool set_conf(RIG* rig, const std::string& key, const std::string& value, std::string& detail) {
+  const token_t token = rig_token_lookup(rig, key.c_str());
+  if (token == RIG_CONF_END || rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
+    detail = "setting " + key + "=" + value + " not accepted";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HamlibDriver::HamlibDriver(HamlibRigSpec spec) : spec_(std::move(spec)) {
+  quiet();
+  hamlib_model_known(spec_.model, name_);
+}
+
+HamlibDriver::~HamlibDriver() {
+  close();
+}
+
+std::string HamlibDriver::describe() const {
+  std::string text = name_ + " (model " + std::to_string(spec_.model) + ")";
+  if (!spec_.file.empty()) text += " on " + spec_.file;
+  return text;
+}
+
+RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
+  close();
+  rig_ = rig_init(static_cast<rig_model_t>(spec_.model));
+  if (!rig_) {
+    detail = "unknown model";
+    return RigResult::refused;
+  }
+  if (!spec_.file.empty() && !set_conf(rig_, "rig_pathname", spec_.file, detail)) {
+    return RigResult::refused;
+  }
+  if (!spec_.speed.empty() && !set_conf(rig_, "serial_speed", spec_.speed, detail)) {
+    return RigResult::refused;
+  }
+  for (const std::string& pair : spec_.conf) {
+    const std::size_t eq = pair.find('=');
+    if (eq == std::string::npos) {
+      detail = "setting " + pair + " has no =";
+      return RigResult::refused;
+    }
+    if (!set_conf(rig_, pair.substr(0, eq), pair.substr(eq + 1), detail)) {
+      return RigResult::refused;
+    }
+  }
+  const int code = rig_open(rig_);
+  if (code != RIG_OK) {
+    detail = rigerror(code);
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    return RigResult::lost;
+  }
+
+  const rig_state& state = rig_->state;
+  rmode_t modes = 0;
+  for (int i = 0; i < HAMLIB_FRQRANGESIZ && !RIG_IS_FRNG_END(state.rx_range_list[i]); ++i) {
+    modes |= state.rx_range_list[i].modes;
+  }
+  for (std::size_t m = 0; m < 7; ++m) {
+    features.modes[m] = (modes & kModes[m]) != 0;
+    features.passband_hz[m] = {rig_passband_wide(rig_, kModes[m]),
+                               rig_passband_normal(rig_, kModes[m]),
+                               rig_passband_narrow(rig_, kModes[m])};
+    for (long& width : features.passband_hz[m]) {
+      if (width <= 0) width = features.passband_hz[m][1];
+    }
+  }
+  features.agc = rig_has_set_level(rig_, RIG_LEVEL_AGC) != 0;
+  features.attenuator_db = state.attenuator[0];
+  features.attenuator = rig_has_set_level(rig_, RIG_LEVEL_ATT) != 0 && state.attenuator[0] > 0;
+
+  memory_numbers_.clear();
+  for (int i = 0; i < HAMLIB_CHANLSTSIZ && !RIG_IS_CHAN_END(state.chan_list[i]); ++i) {
+    const chan_t& c = state.chan_list[i];
+    if (c.type != RIG_MTYPE_MEM) continue;
+    for (int n = c.startc; n <= c.endc && memory_numbers_.size() < 200; ++n) {
+      memory_numbers_.push_back(n);
+    }
+  }
+  // The library keeps a set of flags in an enum: read it as the bits it holds.
+  unsigned ops = 0;
+  static_assert(sizeof ops == sizeof rig_->caps->vfo_ops);
+  std::memcpy(&ops, &rig_->caps->vfo_ops, sizeof ops);
+  features.memory =
+      memory_numbers_.size() >= 200 && (ops & RIG_OP_FROM_VFO) != 0 && (ops & RIG_OP_TO_VFO) != 0;
+  return RigResult::ok;
+}
+
+void HamlibDriver::close() {
+  if (!rig_) return;
+  rig_close(rig_);
+  rig_cleanup(rig_);
+  rig_ = nullptr;
+}
+
+RigResult HamlibDriver::set_frequency(long long hz) {
+  return result_of(rig_set_freq(rig_, RIG_VFO_CURR, static_cast<freq_t>(hz)));
+}
+
+RigResult HamlibDriver::set_mode(int mode, long passband_hz) {
+  return result_of(rig_set_mode(rig_, RIG_VFO_CURR, kModes[mode],
+                                passband_hz > 0 ? passband_hz : RIG_PASSBAND_NORMAL));
+}
+
+RigResult HamlibDriver::set_agc(RigAgc agc) {
+  value_t value{};
+  value.i = static_cast<int>(agc);
+  return result_of(rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_AGC, value));
+}
+
+RigResult HamlibDriver::set_attenuator(int db) {
+  value_t value{};
+  value.i = db;
+  return result_of(rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_ATT, value));
+}
+
+RigResult HamlibDriver::store_channel(int channel) {
+  const int code =
+      rig_set_mem(rig_, RIG_VFO_CURR, memory_numbers_.at(static_cast<std::size_t>(channel)));
+  if (code != RIG_OK) return result_of(code);
+  return result_of(rig_vfo_op(rig_, RIG_VFO_CURR, RIG_OP_FROM_VFO));
+}
+
+RigResult HamlibDriver::recall_channel(int channel) {
+  const int code =
+      rig_set_mem(rig_, RIG_VFO_CURR, memory_numbers_.at(static_cast<std::size_t>(channel)));
+  if (code != RIG_OK) return result_of(code);
+  return result_of(rig_vfo_op(rig_, RIG_VFO_CURR, RIG_OP_TO_VFO));
+}
+
+RigResult HamlibDriver::read(RigReading& reading) {
+  freq_t hz = 0;
+  int code = rig_get_freq(rig_, RIG_VFO_CURR, &hz);
+  if (code != RIG_OK) return result_of(code);
+  reading.hz = static_cast<long long>(hz + 0.5);
+  rmode_t mode = RIG_MODE_NONE;
+  pbwidth_t width = 0;
+  code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
+  // A rig that cannot say its mode still reports its frequency.
+  reading.mode = -1;
+  if (code == RIG_OK) {
+    for (int m = 0; m < 7; ++m) {
+      if (mode == kModes[m]) reading.mode = m;
+    }
+    if (reading.mode < 0) {
+      if (const auto alias = mode_from_rig_name(rig_strrmode(mode))) reading.mode = *alias;
+    }
+  } else if (result_of(code) == RigResult::lost) {
+    return RigResult::lost;
+  }
+  return RigResult::ok;
+}
+
+bool hamlib_model_known(int model, std::string& name) {
+  quiet();
+  rig_load_all_backends();
+  const rig_caps* caps = rig_get_caps(static_cast<rig_model_t>(model));
+  if (!caps) return false;
+  name = std::string(caps->mfg_name ? caps->mfg_name : "") + " " +
+         (caps->model_name ? caps->model_name : "");
+  return true;
+}
+
+std::string hamlib_model_list() {
+  quiet();
+  rig_load_all_backends();
+  std::vector<const rig_caps*> all;
+  rig_list_foreach(
+      [](const rig_caps* caps, void* data) {
+        static_cast<std::vector<const rig_caps*>*>(data)->push_back(caps);
+        return 1;
+      },
+      &all);
+  std::sort(all.begin(), all.end(),
+            [](const rig_caps* a, const rig_caps* b) { return a->rig_model < b->rig_model; });
+  std::string text =
+      " Rig #  Mfg                    Model                   Version         Status      Macro\n";
+  for (const rig_caps* caps : all) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%6u  %-23s%-24s%-16s%-12s%s\n", caps->rig_model,
+                  caps->mfg_name, caps->model_name, caps->version, rig_strstatus(caps->status),
+                  caps->macro_name ? caps->macro_name : "(null)");
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace meridan
+
+#if defined(__SANITIZE_ADDRESS__)
+// The rig library keeps its registry of models for the whole life of the process and never
+// frees it: not a leak of this program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libhamlib.so\n";
+}
+#endif

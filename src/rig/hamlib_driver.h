@@ -1,0 +1,52 @@
+// A receiver driven through the rig library: any of its models on a serial device, USB or
+// network port.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rig/rig_driver.h"
+
+struct s_rig;
+
+namespace meridan {
+
+struct HamlibRigSpec {
+  int model = 1;
+  std::string file;               // device or HOST:PORT; "" for the model's default
+  std::string speed;              // serial speed; "" for the model's default
+  std::vector<std::string> conf;  // KEY=VALUE settings of the library
+};
+
+class HamlibDriver final : public RigDriver {
+ public:
+  explicit HamlibDriver(HamlibRigSpec spec);
+  ~HamlibDriver() override;
+  HamlibDriver(const HamlibDriver&) = delete;
+  HamlibDriver& operator=(const HamlibDriver&) = delete;
+
+  std::string describe() const override;
+  RigResult open(RigFeatures& features, std::string& detail) override;
+  void close() override;
+  RigResult set_frequency(long long hz) override;
+  RigResult set_mode(int mode, long passband_hz) override;
+  RigResult set_agc(RigAgc agc) override;
+  RigResult set_attenuator(int db) override;
+  RigResult store_channel(int channel) override;
+  RigResult recall_channel(int channel) override;
+  RigResult read(RigReading& reading) override;
+
+ private:
+  HamlibRigSpec spec_;
+  std::string name_;  // "Kenwood TS-480"
+  s_rig* rig_ = nullptr;
+  std::vector<int> memory_numbers_;  // the rig's channel numbers for MERIDAN's 0..199
+};
+
+// True when the library knows the model; `name` gets its maker and model name.
+bool hamlib_model_known(int model, std::string& name);
+
+// The models the library knows, one line each, as its own command-line tool lists them.
+std::string hamlib_model_list();
+
+}  // namespace meridan

@@ -1,0 +1,378 @@
+// The rigctl protocol's client side: one connection, one command line at a time, each reply
+// read before the next line goes out.
+#include "rig/net_rig_driver.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace meridan {
+
+namespace {
+
+// D0..D6 as the protocol's mode bits.
+constexpr unsigned long long kModeBits[7] = {0x10, 0x2, 0x4, 0x8, 0x1, 0x20, 0x8000};
+constexpr unsigned long long kLevelAtt = 1ULL << 1;
+constexpr unsigned long long kLevelAgc = 1ULL << 17;
+constexpr int kEnimpl = 4;
+constexpr int kEnavail = 11;
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
+    std::size_t end = at;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+    if (end > at) out.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+// A decimal or 0x number; false when the word is neither.
+bool number(std::string_view word, unsigned long long& value) {
+  int base = 10;
+  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+    word.remove_prefix(2);
+    base = 16;
+  }
+  const auto r = std::from_chars(word.data(), word.data() + word.size(), value, base);
+  return r.ec == std::errc() && r.ptr == word.data() + word.size();
+}
+
+bool signed_number(std::string_view word, long long& value) {
+  const auto r = std::from_chars(word.data(), word.data() + word.size(), value);
+  return r.ec == std::errc() && r.ptr == word.data() + word.size();
+}
+
+bool all_zero(const std::vector<std::string_view>& w) {
+  if (w.empty()) return false;
+  for (std::string_view x : w) {
+    if (x.find_first_not_of("0.") != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+RigResult rprt_result(std::string_view line) {
+  long long code = 0;
+  if (line.substr(0, 5) != "RPRT " || !signed_number(line.substr(5), code)) {
+    return RigResult::refused;
+  }
+  if (code == 0) return RigResult::ok;
+  if (-code == kEnimpl || -code == kEnavail) return RigResult::unsupported;
+  return RigResult::refused;
+}
+
+}  // namespace
+
+RigFeatures parse_dump_state(std::string_view reply) {
+  RigFeatures features;
+  const std::vector<std::string_view> lines = split_lines(reply);
+  std::size_t at = 3;  // protocol version, model, ITU region
+  if (lines.size() < at) return features;
+
+  // Receive ranges: "start end modes low high vfo ant", ended by zeros.
+  unsigned long long modes = 0;
+  bool ranges = false;
+  for (; at < lines.size(); ++at) {
+    const auto w = words(lines[at]);
+    if (all_zero(w)) break;
+    unsigned long long m = 0;
+    if (w.size() >= 3 && number(w[2], m)) {
+      modes |= m;
+      ranges = true;
+    }
+  }
+  if (at >= lines.size()) return features;
+  if (ranges) {
+    for (std::size_t m = 0; m < 7; ++m) features.modes[m] = (modes & kModeBits[m]) != 0;
+  }
+  // Transmit ranges, then tuning steps, each ended by zeros.
+  for (int section = 0; section < 2; ++section) {
+    for (++at; at < lines.size() && !all_zero(words(lines[at])); ++at) {
+    }
+  }
+  // Filters "modes width" in the rig's order: the first for a mode is its normal width, the
+  // next narrower and wider ones after it its narrow and wide widths.
+  std::vector<std::pair<unsigned long long, long>> filters;
+  for (++at; at < lines.size(); ++at) {
+    const auto w = words(lines[at]);
+    if (all_zero(w)) break;
+    unsigned long long m = 0;
+    unsigned long long width = 0;
+    if (w.size() >= 2 && number(w[0], m) && number(w[1], width)) {
+      filters.emplace_back(m, static_cast<long>(width));
+    }
+  }
+  for (std::size_t m = 0; m < 7; ++m) {
+    long normal = 0;
+    long narrow = 0;
+    long wide = 0;
+    bool found = false;
+    for (const auto& [mask, width] : filters) {
+      if ((mask & kModeBits[m]) == 0 || width <= 0) continue;
+      if (!found) {
+        normal = width;
+        found = true;
+      } else if (width < normal && narrow == 0) {
+        narrow = width;
+      } else if (width > normal && wide == 0) {
+        wide = width;
+      }
+    }
+    features.passband_hz[m] = {wide ? wide : normal, normal, narrow ? narrow : normal};
+  }
+  // max_rit, max_xit, max_ifshift, announces, preamps, attenuators, get/set func,
+  // get/set level.
+  const std::size_t attenuators = at + 6;
+  const std::size_t set_level = at + 10;
+  if (set_level < lines.size()) {
+    unsigned long long first = 0;
+    const auto steps = words(lines[attenuators]);
+    features.attenuator_db =
+        !steps.empty() && number(steps[0], first) ? static_cast<int>(first) : 0;
+    unsigned long long levels = 0;
+    const auto w = words(lines[set_level]);
+    if (!w.empty() && number(w[0], levels)) {
+      features.agc = (levels & kLevelAgc) != 0;
+      features.attenuator = (levels & kLevelAtt) != 0 && features.attenuator_db > 0;
+    }
+  }
+  return features;
+}
+
+NetRigDriver::NetRigDriver(std::string host, std::string port, std::chrono::milliseconds timeout)
+    : host_(std::move(host)), port_(std::move(port)), timeout_(timeout) {}
+
+NetRigDriver::~NetRigDriver() {
+  close();
+}
+
+std::string NetRigDriver::describe() const {
+  const bool v6 = host_.find(':') != std::string::npos;
+  return "NET rigctl (model 2) on " + (v6 ? "[" + host_ + "]" : host_) + ":" + port_;
+}
+
+RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
+  close();
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (const int e = getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found); e != 0) {
+    detail = gai_strerror(e);
+    return RigResult::lost;
+  }
+  detail = "no answer";
+  for (addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
+    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) continue;
+    const int rc = connect(fd, a->ai_addr, a->ai_addrlen);
+    if (rc == 0) {
+      fd_ = fd;
+    } else if (errno == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      int error = 0;
+      socklen_t size = sizeof error;
+      if (poll(&p, 1, static_cast<int>(timeout_.count())) == 1 &&
+          getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
+        fd_ = fd;
+      } else {
+        detail = error ? std::strerror(error) : "no answer";
+        ::close(fd);
+      }
+    } else {
+      detail = std::strerror(errno);
+      ::close(fd);
+    }
+  }
+  freeaddrinfo(found);
+  if (fd_ < 0) return RigResult::lost;
+  const int one = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  input_.clear();
+
+  if (!send_all("\\dump_state\n")) {
+    detail = "connection closed";
+    close();
+    return RigResult::lost;
+  }
+  // The reply has no end mark in every version: read until the server has been quiet a while.
+  std::string reply;
+  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) break;
+    pollfd p{fd_, POLLIN, 0};
+    const int wait_ms =
+        reply.empty()
+            ? static_cast<int>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count())
+            : 100;
+    if (poll(&p, 1, wait_ms) != 1) break;
+    char buffer[4096];
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) {
+      detail = "connection closed";
+      close();
+      return RigResult::lost;
+    }
+    reply.append(buffer, static_cast<std::size_t>(n));
+    // A real reply is a few kB; a server that never stops talking is not read without end.
+    if (reply.find("\ndone\n") != std::string::npos || reply.size() > 64 * 1024) break;
+  }
+  if (reply.empty()) {
+    detail = "no answer to \\dump_state";
+    close();
+    return RigResult::lost;
+  }
+  features = parse_dump_state(reply);
+  return RigResult::ok;
+}
+
+void NetRigDriver::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  input_.clear();
+}
+
+bool NetRigDriver::send_all(const std::string& text) {
+  std::size_t sent = 0;
+  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  while (sent < text.size()) {
+    const ssize_t n = ::send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLOUT, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) < 0) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool NetRigDriver::read_line(std::string& line, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const std::size_t end = input_.find('\n');
+    if (end != std::string::npos) {
+      line = input_.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      input_.erase(0, end + 1);
+      return true;
+    }
+    if (input_.size() > 4096) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
+    char buffer[1024];
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    input_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+RigResult NetRigDriver::ask(const std::string& line, int lines, std::vector<std::string>& reply) {
+  reply.clear();
+  if (fd_ < 0) return RigResult::lost;
+  // Whatever an earlier, unanswered line left behind is stale.
+  input_.clear();
+  if (!send_all(line + "\n")) return RigResult::lost;
+  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  while (static_cast<int>(reply.size()) < lines) {
+    std::string got;
+    if (!read_line(got, deadline)) return RigResult::lost;
+    if (got.rfind("RPRT ", 0) == 0) {
+      const RigResult result = rprt_result(got);
+      return result == RigResult::ok && static_cast<int>(reply.size()) < lines ? RigResult::refused
+                                                                               : result;
+    }
+    reply.push_back(got);
+  }
+  return RigResult::ok;
+}
+
+RigResult NetRigDriver::set(const std::string& line) {
+  if (fd_ < 0) return RigResult::lost;
+  input_.clear();
+  if (!send_all(line + "\n")) return RigResult::lost;
+  std::string got;
+  if (!read_line(got, std::chrono::steady_clock::now() + timeout_)) return RigResult::lost;
+  return rprt_result(got);
+}
+
+RigResult NetRigDriver::set_frequency(long long hz) {
+  return set("F " + std::to_string(hz));
+}
+
+RigResult NetRigDriver::set_mode(int mode, long passband_hz) {
+  // Spoken directly, so no lock-mode query can make a server skip the mode.
+  return set("M " + std::string(kRigModeNames[static_cast<std::size_t>(mode)]) + " " +
+             std::to_string(passband_hz > 0 ? passband_hz : 0));
+}
+
+RigResult NetRigDriver::set_agc(RigAgc agc) {
+  return set("L AGC " + std::to_string(static_cast<int>(agc)));
+}
+
+RigResult NetRigDriver::set_attenuator(int db) {
+  return set("L ATT " + std::to_string(db));
+}
+
+RigResult NetRigDriver::store_channel(int channel) {
+  const RigResult result = set("E " + std::to_string(channel));
+  return result == RigResult::ok ? set("G FROM_VFO") : result;
+}
+
+RigResult NetRigDriver::recall_channel(int channel) {
+  const RigResult result = set("E " + std::to_string(channel));
+  return result == RigResult::ok ? set("G TO_VFO") : result;
+}
+
+RigResult NetRigDriver::read(RigReading& reading) {
+  std::vector<std::string> reply;
+  RigResult result = ask("f", 1, reply);
+  if (result != RigResult::ok) return result;
+  long long hz = 0;
+  std::string_view text = reply[0];
+  const std::size_t dot = text.find('.');
+  if (!signed_number(text.substr(0, dot), hz)) return RigResult::refused;
+  reading.hz = hz;
+  reading.mode = -1;
+  result = ask("m", 2, reply);
+  if (result == RigResult::lost) return result;
+  if (result == RigResult::ok) {
+    if (const auto m = mode_from_rig_name(reply[0])) reading.mode = *m;
+  }
+  return RigResult::ok;
+}
+
+}  // namespace meridan

@@ -1,0 +1,49 @@
+// A network rig spoken to directly in the rigctl line protocol: rigctld, an SDR program's
+// remote control, or any other server of that protocol.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "rig/rig_driver.h"
+
+namespace meridan {
+
+// The capabilities a server's \dump_state reply gives; what it leaves out keeps the
+// defaults of RigFeatures.
+RigFeatures parse_dump_state(std::string_view reply);
+
+class NetRigDriver final : public RigDriver {
+ public:
+  NetRigDriver(std::string host, std::string port,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+  ~NetRigDriver() override;
+  NetRigDriver(const NetRigDriver&) = delete;
+  NetRigDriver& operator=(const NetRigDriver&) = delete;
+
+  std::string describe() const override;
+  RigResult open(RigFeatures& features, std::string& detail) override;
+  void close() override;
+  RigResult set_frequency(long long hz) override;
+  RigResult set_mode(int mode, long passband_hz) override;
+  RigResult set_agc(RigAgc agc) override;
+  RigResult set_attenuator(int db) override;
+  RigResult store_channel(int channel) override;
+  RigResult recall_channel(int channel) override;
+  RigResult read(RigReading& reading) override;
+
+ private:
+  // Sends one line and reads `lines` lines of reply (fewer when the server answers RPRT).
+  RigResult ask(const std::string& line, int lines, std::vector<std::string>& reply);
+  RigResult set(const std::string& line);
+  bool read_line(std::string& line, std::chrono::steady_clock::time_point deadline);
+  bool send_all(const std::string& text);
+
+  std::string host_;
+  std::string port_;
+  std::chrono::milliseconds timeout_;
+  int fd_ = -1;
+  std::string input_;
+};
+
+}  // namespace meridan

@@ -1,0 +1,169 @@
+// Translation of panel commands into rig operations, and the wanted-operation queue.
+#include "rig/rig_commands.h"
+
+#include <charconv>
+
+namespace meridan {
+
+namespace {
+
+std::optional<long> digits_after_letter(std::string_view command) {
+  if (command.size() < 2) return std::nullopt;
+  long value = 0;
+  const char* first = command.data() + 1;
+  const char* last = command.data() + command.size();
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec != std::errc() || result.ptr != last) return std::nullopt;
+  return value;
+}
+
+RigOp mode_op(int mode, Passband passband) {
+  RigOp op;
+  op.kind = RigOpKind::mode;
+  op.mode = mode;
+  op.passband = passband;
+  return op;
+}
+
+struct ModeAlias {
+  std::string_view name;
+  int mode;
+};
+
+// Rig modes that have no button of their own, and the button that stands for each.
+constexpr ModeAlias kModeAliases[] = {
+    {"RTTYR", 0},  {"CWR", 1}, {"CWU", 1}, {"CWL", 1},   {"PKTUSB", 2},
+    {"PKTLSB", 3}, {"SAM", 4}, {"AMS", 4}, {"PKTFM", 5}, {"WFM", 5},
+};
+
+}  // namespace
+
+bool RigOp::same_setting(const RigOp& other) const {
+  if (kind != other.kind) return false;
+  switch (kind) {
+    case RigOpKind::frequency:
+      return hz == other.hz;
+    case RigOpKind::mode:
+      return mode == other.mode && passband == other.passband;
+    case RigOpKind::agc:
+      return agc == other.agc;
+    case RigOpKind::attenuator:
+      return attenuator_on == other.attenuator_on;
+    case RigOpKind::store:
+    case RigOpKind::recall:
+      return false;
+  }
+  return false;
+}
+
+std::optional<int> mode_from_rig_name(std::string_view name) {
+  for (std::size_t i = 0; i < kRigModeNames.size(); ++i) {
+    if (kRigModeNames[i] == name) return static_cast<int>(i);
+  }
+  for (const ModeAlias& alias : kModeAliases) {
+    if (alias.name == name) return alias.mode;
+  }
+  return std::nullopt;
+}
+
+void CommandTranslator::take(std::string_view command, std::vector<RigOp>& out) {
+  if (command.empty()) return;
+  const char letter = command.front();
+  // Only the store sequence's own commands may come between a channel command and its E1.
+  if (channel_ && letter != 'E' && letter != 'A' && letter != 'B' && letter != 'D' &&
+      letter != 'F' && letter != 'G' && letter != 'I') {
+    commit(out);
+  }
+  const std::optional<long> value = digits_after_letter(command);
+  if (!value) return;
+  RigOp op;
+  switch (letter) {
+    case 'F':
+      op.kind = RigOpKind::frequency;
+      op.hz = *value * 10;
+      out.push_back(op);
+      break;
+    case 'D':
+      if (*value < 0 || *value >= static_cast<long>(kRigModeNames.size())) return;
+      mode_ = static_cast<int>(*value);
+      out.push_back(mode_op(mode_, passband_));
+      break;
+    case 'B':
+      if (*value < 0 || *value > 3) return;
+      passband_ = static_cast<Passband>(*value);
+      out.push_back(mode_op(mode_, passband_));
+      break;
+    case 'G':
+      op.kind = RigOpKind::agc;
+      if (*value == 2) {
+        op.agc = RigAgc::off;
+      } else if (*value == 0) {
+        op.agc = RigAgc::slow;
+      } else if (*value == 1) {
+        op.agc = RigAgc::fast;
+      } else {
+        return;
+      }
+      out.push_back(op);
+      break;
+    case 'A':
+      if (*value != 0 && *value != 1) return;
+      op.kind = RigOpKind::attenuator;
+      op.attenuator_on = *value == 1;
+      out.push_back(op);
+      break;
+    case 'C':
+      commit(out);
+      channel_ = static_cast<int>(*value);
+      break;
+    case 'E':
+      if (*value == 1 && channel_) {
+        op.kind = RigOpKind::store;
+        op.channel = *channel_;
+        channel_.reset();
+        out.push_back(op);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CommandTranslator::commit(std::vector<RigOp>& out) {
+  if (!channel_) return;
+  RigOp op;
+  op.kind = RigOpKind::recall;
+  op.channel = *channel_;
+  channel_.reset();
+  out.push_back(op);
+}
+
+void WantedQueue::push(const RigOp& op) {
+  if (op.is_setting()) {
+    for (auto it = ops_.end(); it != ops_.begin();) {
+      --it;
+      if (!it->is_setting()) break;
+      if (it->kind == op.kind) {
+        ops_.erase(it);
+        break;
+      }
+    }
+  }
+  ops_.push_back(op);
+}
+
+bool WantedQueue::holds(RigOpKind kind) const {
+  for (const RigOp& op : ops_) {
+    if (op.kind == kind) return true;
+  }
+  return false;
+}
+
+std::optional<RigOp> WantedQueue::pop() {
+  if (ops_.empty()) return std::nullopt;
+  RigOp op = ops_.front();
+  ops_.pop_front();
+  return op;
+}
+
+}  // namespace meridan

@@ -1,0 +1,54 @@
+// The blocking calls a rig backend makes to one receiver, and what it learns of the receiver
+// when it connects. Only the rig's own thread calls a driver.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "rig/rig_commands.h"
+
+namespace meridan {
+
+enum class RigResult {
+  ok,
+  unsupported,  // the receiver has no such setting
+  refused,      // the receiver rejected the value
+  lost,         // no answer, or the connection broke: the receiver must be connected again
+};
+
+struct RigFeatures {
+  std::array<bool, 7> modes{true, true, true, true, true, true, true};  // per D0..D6
+  // Passband in Hz per mode and wide/normal/narrow; 0 lets the rig choose its normal one.
+  std::array<std::array<long, 3>, 7> passband_hz{};
+  bool agc = true;
+  bool attenuator = true;
+  int attenuator_db = 10;  // the rig's first attenuator step
+  bool memory = false;     // 200 channels of its own with store and recall
+};
+
+// A receiver's state as read back: the frequency, and the mode index 0..6 or -1 for a mode
+// without a button.
+struct RigReading {
+  long long hz = 0;
+  int mode = -1;
+};
+
+class RigDriver {
+ public:
+  virtual ~RigDriver() = default;
+  // "Hamlib Dummy (model 1) on 127.0.0.1:4532": for messages.
+  virtual std::string describe() const = 0;
+  // Connects; `detail` gets the reason on a failure.
+  virtual RigResult open(RigFeatures& features, std::string& detail) = 0;
+  virtual void close() = 0;
+  virtual RigResult set_frequency(long long hz) = 0;
+  virtual RigResult set_mode(int mode, long passband_hz) = 0;
+  virtual RigResult set_agc(RigAgc agc) = 0;
+  // 0 for off.
+  virtual RigResult set_attenuator(int db) = 0;
+  virtual RigResult store_channel(int channel) = 0;
+  virtual RigResult recall_channel(int channel) = 0;
+  virtual RigResult read(RigReading& reading) = 0;
+};
+
+}  // namespace meridan

@@ -1,0 +1,214 @@
+// Parsing the rig options, the remembered choice, and building the backend.
+#include "rig/rig_options.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/regular_file.h"
+#include "platform/replace_file.h"
+#include "rig/hamlib_driver.h"
+#include "rig/net_rig_driver.h"
+
+namespace meridan {
+
+namespace {
+
+bool whole_number(std::string_view text, long max, long& value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value <= max;
+}
+
+// --name VALUE or --name=VALUE.
+bool option_value(int argc, char** argv, int& i, std::string_view name, std::string& value,
+                  bool& matched, std::string& error) {
+  std::string_view arg = argv[i];
+  matched = false;
+  if (arg == name) {
+    matched = true;
+    if (i + 1 >= argc) {
+      error = std::string(name) + " needs a value.";
+      return false;
+    }
+    value = argv[++i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+    matched = true;
+    value = std::string(arg.substr(name.size() + 1));
+    return true;
+  }
+  return false;
+}
+
+bool apply(RigOptions& options, std::string_view key, const std::string& value,
+           std::string& error) {
+  long n = 0;
+  if (key == "rig") {
+    if (value == "none") {
+      options.forget = true;
+      options.model = 0;
+    } else if (whole_number(value, 99999999, n) && n > 0) {
+      options.model = static_cast<int>(n);
+    } else {
+      error = "--rig takes a model number (meridan --list-rigs lists them) or none.";
+      return false;
+    }
+  } else if (key == "rig-file") {
+    options.file = value;
+  } else if (key == "rig-speed") {
+    if (!whole_number(value, 10000000, n) || n == 0) {
+      error = "--rig-speed takes a speed in bit/s.";
+      return false;
+    }
+    options.speed = value;
+  } else if (key == "rig-conf") {
+    if (value.find('=') == std::string::npos || value.front() == '=') {
+      error = "--rig-conf takes KEY=VALUE.";
+      return false;
+    }
+    options.conf.push_back(value);
+  } else if (key == "aux-width") {
+    if (!whole_number(value, 1000000, n)) {
+      error = "--aux-width takes a width in Hz.";
+      return false;
+    }
+    options.aux_width_hz = n;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// "HOST:PORT", "[V6]:PORT" or "HOST" (the protocol's usual port).
+bool split_address(const std::string& text, std::string& host, std::string& port) {
+  port = "4532";
+  if (text.empty()) {
+    host = "127.0.0.1";
+    return true;
+  }
+  if (text.front() == '[') {
+    const std::size_t close = text.find(']');
+    if (close == std::string::npos) return false;
+    host = text.substr(1, close - 1);
+    if (close + 1 < text.size()) {
+      if (text[close + 1] != ':') return false;
+      port = text.substr(close + 2);
+    }
+  } else {
+    const std::size_t colon = text.rfind(':');
+    host = text.substr(0, colon);
+    if (colon != std::string::npos) port = text.substr(colon + 1);
+  }
+  long n = 0;
+  return !host.empty() && whole_number(port, 65535, n) && n > 0;
+}
+
+}  // namespace
+
+bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::string& error) {
+  if (std::string_view(argv[i]) == "--list-rigs") {
+    options.list = true;
+    return true;
+  }
+  for (std::string_view key : {"rig", "rig-file", "rig-speed", "rig-conf", "aux-width"}) {
+    std::string value;
+    bool matched = false;
+    const std::string name = "--" + std::string(key);
+    if (option_value(argc, argv, i, name, value, matched, error)) {
+      options.given = true;
+      apply(options, key, value, error);
+      return true;
+    }
+    if (matched) return true;
+  }
+  return false;
+}
+
+std::string rig_file_text(const RigOptions& options) {
+  std::string text = "rig=" + std::to_string(options.model) + "\n";
+  if (!options.file.empty()) text += "rig-file=" + options.file + "\n";
+  if (!options.speed.empty()) text += "rig-speed=" + options.speed + "\n";
+  for (const std::string& c : options.conf) text += "rig-conf=" + c + "\n";
+  if (options.aux_width_hz > 0) text += "aux-width=" + std::to_string(options.aux_width_hz) + "\n";
+  return text;
+}
+
+std::optional<RigOptions> parse_rig_file(std::string_view text) {
+  RigOptions options;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string line(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t eq = line.find('=');
+    std::string error;
+    if (eq == std::string::npos ||
+        !apply(options, std::string_view(line).substr(0, eq), line.substr(eq + 1), error)) {
+      return std::nullopt;
+    }
+  }
+  if (options.model <= 0) return std::nullopt;
+  return options;
+}
+
+RigOptions settle_rig_choice(RigOptions options, std::string& error) {
+  const std::string path(kRigFile);
+  if (options.given) {
+    if (options.model <= 0 && !options.forget) {
+      error = "--rig-file, --rig-speed, --rig-conf and --aux-width need --rig MODEL.";
+    }
+    return options;
+  }
+  File file = open_regular_file(path);
+  if (!file) return options;
+  std::string text;
+  char buffer[1024];
+  for (std::size_t n;
+       (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0 && text.size() < 64 * 1024;) {
+    text.append(buffer, n);
+  }
+  if (auto remembered = parse_rig_file(text)) return *remembered;
+  error = path + " is not a receiver choice; delete it or give --rig.";
+  return options;
+}
+
+void remember_rig_choice(const RigOptions& options, std::string& error) {
+  if (!options.given) return;
+  const std::string path(kRigFile);
+  if (options.forget) {
+    std::remove(path.c_str());
+  } else if (options.model > 0 && !replace_file_contents(path, rig_file_text(options))) {
+    error = "Could not update " + path + "; the receiver choice is not remembered.";
+  }
+}
+
+std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error) {
+  RigReceiverSettings settings;
+  settings.aux_width_hz = options.aux_width_hz;
+  if (options.model == kNetRigModel) {
+    std::string host;
+    std::string port;
+    if (!split_address(options.file, host, port)) {
+      error = "--rig-file for model 2 takes HOST:PORT, not \"" + options.file + "\".";
+      return nullptr;
+    }
+    return std::make_unique<RigReceiver>(std::make_unique<NetRigDriver>(host, port), settings);
+  }
+  std::string name;
+  if (!hamlib_model_known(options.model, name)) {
+    error = "Unknown rig model " + std::to_string(options.model) +
+            "; meridan --list-rigs lists the models.";
+    return nullptr;
+  }
+  HamlibRigSpec spec{options.model, options.file, options.speed, options.conf};
+  return std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(spec), settings);
+}
+
+}  // namespace meridan

@@ -1,0 +1,49 @@
+// The receiver chosen at start-up: the command-line options in the rig library's own words,
+// the small file that remembers the choice for a start without a command line, and the
+// backend they make.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rig/rig_receiver.h"
+
+namespace meridan {
+
+inline constexpr std::string_view kRigFile = "MERIDAN.RIG";
+constexpr int kNetRigModel = 2;
+
+struct RigOptions {
+  int model = 0;  // 0: the serial line of MERIDAN.INI
+  std::string file;
+  std::string speed;
+  std::vector<std::string> conf;
+  long aux_width_hz = 0;
+  bool list = false;    // --list-rigs
+  bool given = false;   // any rig option on the command line
+  bool forget = false;  // --rig none: back to the serial line, choice dropped
+};
+
+// Takes the rig option at argv[i] (and its value, advancing i). Returns false when argv[i]
+// is no rig option; sets `error` when it is one but malformed.
+bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::string& error);
+
+// The remembered choice as the file holds it ("rig=2028" and so on, one line each), and back.
+std::string rig_file_text(const RigOptions& options);
+std::optional<RigOptions> parse_rig_file(std::string_view text);
+
+// With rig options given: those. Without: the choice MERIDAN.RIG remembers, if any. `error`
+// is set when the options are incomplete or the file is not a choice.
+RigOptions settle_rig_choice(RigOptions options, std::string& error);
+// After the options were given and found good: remembers them in MERIDAN.RIG, or removes it
+// for --rig none. `error` is set when the file cannot be written.
+void remember_rig_choice(const RigOptions& options, std::string& error);
+
+// The backend for the options (model 2: the protocol spoken directly to HOST:PORT), or
+// nothing with `error` set when the model is unknown or the address malformed.
+std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error);
+
+}  // namespace meridan

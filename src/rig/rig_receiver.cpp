@@ -1,0 +1,467 @@
+// The rig's thread: wanted operations out, read-back and connection state in.
+#include "rig/rig_receiver.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace meridan {
+
+namespace {
+
+constexpr int kFaultColour = 4;      // red, as the serial line's own messages
+constexpr int kNoticeColour = 12;    // light red, as "Frequency Out of Range."
+constexpr int kConnectedColour = 2;  // green
+
+std::size_t index_of(RigOpKind kind) {
+  return static_cast<std::size_t>(kind);
+}
+
+// The panel's commands for the settings held, as a channel stores them.
+std::string settings_commands(const std::array<std::optional<RigOp>, kSettingKinds>& wanted) {
+  std::string text;
+  auto add = [&text](const char* format, long long value) {
+    char word[32];
+    std::snprintf(word, sizeof word, format, value);
+    if (!text.empty()) text += ' ';
+    text += word;
+  };
+  if (const auto& f = wanted[index_of(RigOpKind::frequency)]) add("F%08lld", f->hz / 10);
+  if (const auto& m = wanted[index_of(RigOpKind::mode)]) {
+    add("D%lld", m->mode);
+    add("B%lld", static_cast<long long>(m->passband));
+  }
+  if (const auto& g = wanted[index_of(RigOpKind::agc)]) {
+    add("G%lld", g->agc == RigAgc::off ? 2 : g->agc == RigAgc::slow ? 0 : 1);
+  }
+  if (const auto& a = wanted[index_of(RigOpKind::attenuator)]) add("A%lld", a->attenuator_on);
+  return text;
+}
+
+}  // namespace
+
+RigReceiver::RigReceiver(std::unique_ptr<RigDriver> driver, RigReceiverSettings settings)
+    : driver_(std::move(driver)),
+      settings_(std::move(settings)),
+      channels_(settings_.channel_file),
+      wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+RigReceiver::~RigReceiver() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  if (wake_fd_ >= 0) ::close(wake_fd_);
+}
+
+void RigReceiver::start() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+void RigReceiver::send(std::string_view command) {
+  std::vector<RigOp> ops;
+  translator_.take(command, ops);
+  push_ops(ops);
+}
+
+void RigReceiver::commit() {
+  std::vector<RigOp> ops;
+  translator_.commit(ops);
+  push_ops(ops);
+}
+
+void RigReceiver::push_ops(const std::vector<RigOp>& ops) {
+  if (ops.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (const RigOp& op : ops) {
+      queue_.push(op);
+      if (op.is_setting()) wanted_[index_of(op.kind)] = op;
+    }
+    ++generation_;
+  }
+  changed_.notify_all();
+}
+
+std::vector<ReceiverReport> RigReceiver::take_reports() {
+  // Most passes have nothing to take: no lock, no system call then.
+  if (!reports_waiting_.exchange(false, std::memory_order_acquire)) return {};
+  std::uint64_t count = 0;
+  if (wake_fd_ >= 0 && ::read(wake_fd_, &count, sizeof count) < 0) count = 0;
+  std::vector<ReceiverReport> taken;
+  {
+    std::lock_guard lock(mutex_);
+    taken.swap(reports_);
+  }
+  // The next bandwidth press goes with the mode the receiver is really in.
+  for (const ReceiverReport& r : taken) {
+    if (r.kind == ReceiverReport::Kind::mode) translator_.set_mode(r.mode - 1);
+  }
+  return taken;
+}
+
+bool RigReceiver::wait_idle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [this] { return idle_locked(); });
+}
+
+bool RigReceiver::idle_locked() const {
+  return queue_.empty() && !busy_ && !next_unsynced();
+}
+
+std::optional<RigOp> RigReceiver::next_unsynced() const {
+  if (!connected_) return std::nullopt;
+  for (std::size_t k = 0; k < kSettingKinds; ++k) {
+    if (wanted_[k] && !(applied_[k] && applied_[k]->same_setting(*wanted_[k]))) return wanted_[k];
+  }
+  return std::nullopt;
+}
+
+void RigReceiver::report(ReceiverReport r) {
+  {
+    std::lock_guard lock(mutex_);
+    reports_.push_back(std::move(r));
+  }
+  const std::uint64_t one = 1;
+  if (wake_fd_ >= 0 && ::write(wake_fd_, &one, sizeof one) < 0) {
+    // The counter is full: the pass has reports waiting already.
+  }
+  // Raised after the write, so the descriptor is never left readable with nothing to take.
+  reports_waiting_.store(true, std::memory_order_release);
+}
+
+void RigReceiver::report_message(std::string text, int colour) {
+  ReceiverReport r;
+  r.kind = ReceiverReport::Kind::message;
+  r.text = std::move(text);
+  r.colour = colour;
+  report(std::move(r));
+}
+
+void RigReceiver::run() {
+  auto next_read = std::chrono::steady_clock::now();
+  for (;;) {
+    std::optional<RigOp> op;
+    {
+      std::unique_lock lock(mutex_);
+      if (stop_ && (!connected_ || idle_locked())) break;
+      if (connected_) {
+        op = queue_.pop();
+        if (!op) op = next_unsynced();
+        // Settings of a kind the rig already has need no call; channel operations do.
+        if (op && op->is_setting() && applied_[index_of(op->kind)] &&
+            applied_[index_of(op->kind)]->same_setting(*op)) {
+          continue;
+        }
+      }
+      busy_ = op.has_value();
+    }
+    if (!connected_) {
+      if (just_lost_) {
+        // A lost rig is tried again after a pause, as one that never answered.
+        just_lost_ = false;
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, settings_.retry_interval, [this] { return stop_; });
+        if (stop_) break;
+      }
+      connect();
+      if (!connected_) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, settings_.retry_interval, [this] { return stop_; });
+        continue;
+      }
+      next_read = std::chrono::steady_clock::now() + settings_.read_interval;
+      continue;
+    }
+    if (op) {
+      execute(*op);
+      {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+      }
+      changed_.notify_all();
+      continue;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= next_read) {
+      read_back();
+      next_read = std::chrono::steady_clock::now() + settings_.read_interval;
+      continue;
+    }
+    changed_.notify_all();
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, next_read,
+                        [this] { return stop_ || !queue_.empty() || next_unsynced(); });
+  }
+  if (connected_) driver_->close();
+}
+
+void RigReceiver::connect() {
+  RigFeatures features;
+  std::string detail;
+  if (driver_->open(features, detail) == RigResult::ok) {
+    features_ = features;
+    {
+      std::lock_guard lock(mutex_);
+      connected_ = true;
+      // The rig's state is unknown: every wanted setting is sent again.
+      applied_ = Settings{};
+    }
+    said_not_connected_ = false;
+    report_message("Receiver connected: " + driver_->describe() + ".", kConnectedColour);
+    return;
+  }
+  driver_->close();
+  if (!said_not_connected_) {
+    said_not_connected_ = true;
+    std::string text = "Receiver not connected: " + driver_->describe();
+    if (!detail.empty()) text += " (" + detail + ")";
+    report_message(text + ".", kFaultColour);
+  }
+}
+
+void RigReceiver::lose_connection() {
+  driver_->close();
+  {
+    std::lock_guard lock(mutex_);
+    connected_ = false;
+  }
+  just_lost_ = true;
+  said_not_connected_ = true;
+  report_message("Receiver lost: " + driver_->describe() + ". Trying again every second.",
+                 kFaultColour);
+}
+
+void RigReceiver::execute(const RigOp& op) {
+  if (!op.is_setting()) {
+    apply_channel(op);
+    return;
+  }
+  const RigResult result = apply_setting(op);
+  if (result == RigResult::lost) {
+    lose_connection();
+    return;
+  }
+  if (result != RigResult::ok) say_unavailable(op, result);
+  // A setting the rig lacks is not tried again until another value is wanted.
+  std::lock_guard lock(mutex_);
+  applied_[index_of(op.kind)] = op;
+}
+
+RigResult RigReceiver::apply_setting(const RigOp& op) {
+  switch (op.kind) {
+    case RigOpKind::frequency:
+      return driver_->set_frequency(op.hz);
+    case RigOpKind::mode: {
+      const auto m = static_cast<std::size_t>(op.mode);
+      if (!features_.modes[m]) return RigResult::unsupported;
+      long width = 0;
+      if (op.passband == Passband::aux) {
+        width = settings_.aux_width_hz > 0
+                    ? settings_.aux_width_hz
+                    : features_.passband_hz[m][static_cast<std::size_t>(Passband::normal)];
+      } else {
+        width = features_.passband_hz[m][static_cast<std::size_t>(op.passband)];
+      }
+      return driver_->set_mode(op.mode, width);
+    }
+    case RigOpKind::agc:
+      if (!features_.agc) return RigResult::unsupported;
+      return driver_->set_agc(op.agc);
+    case RigOpKind::attenuator:
+      if (!features_.attenuator) return RigResult::unsupported;
+      return driver_->set_attenuator(op.attenuator_on ? features_.attenuator_db : 0);
+    case RigOpKind::store:
+    case RigOpKind::recall:
+      break;
+  }
+  return RigResult::refused;
+}
+
+void RigReceiver::say_once(bool& said, RigResult result, const char* missing, const char* refused) {
+  if (said) return;
+  said = true;
+  report_message(result == RigResult::unsupported ? missing : refused, kNoticeColour);
+}
+
+void RigReceiver::say_unavailable(const RigOp& op, RigResult result) {
+  char text[96];
+  switch (op.kind) {
+    case RigOpKind::frequency:
+      std::snprintf(text, sizeof text, "This receiver cannot tune to %.2f kHz.",
+                    static_cast<double>(op.hz) / 1000.0);
+      report_message(text, kNoticeColour);
+      return;
+    case RigOpKind::mode: {
+      bool& said = said_no_mode_[static_cast<std::size_t>(op.mode)];
+      if (said) return;
+      said = true;
+      const std::string_view name = kRigModeNames[static_cast<std::size_t>(op.mode)];
+      std::snprintf(text, sizeof text, "This receiver has no %.*s mode.",
+                    static_cast<int>(name.size()), name.data());
+      report_message(text, kNoticeColour);
+      return;
+    }
+    case RigOpKind::agc:
+      say_once(said_no_agc_, result, "This receiver has no AGC control.",
+               "This receiver refused the AGC setting.");
+      return;
+    case RigOpKind::attenuator:
+      say_once(said_no_attenuator_, result, "This receiver has no attenuator.",
+               "This receiver refused the attenuator.");
+      return;
+    case RigOpKind::store:
+    case RigOpKind::recall:
+      return;
+  }
+}
+
+void RigReceiver::apply_channel(const RigOp& op) {
+  char text[96];
+  if (op.channel < 0 || op.channel >= kChannelCount) {
+    std::snprintf(text, sizeof text, "There is no memory channel %d.", op.channel);
+    report_message(text, kNoticeColour);
+    return;
+  }
+  if (features_.memory) {
+    const RigResult result = op.kind == RigOpKind::store ? driver_->store_channel(op.channel)
+                                                         : driver_->recall_channel(op.channel);
+    if (result == RigResult::lost) {
+      lose_connection();
+      std::lock_guard lock(mutex_);
+      queue_.push_front(op);
+      return;
+    }
+    if (result == RigResult::ok && op.kind == RigOpKind::recall) adopt_reading();
+    return;
+  }
+  if (op.kind == RigOpKind::store) {
+    std::string commands;
+    {
+      std::lock_guard lock(mutex_);
+      commands = settings_commands(wanted_);
+    }
+    if (!channels_.store(op.channel, commands)) {
+      report_message("Could not update " + settings_.channel_file + ".", kFaultColour);
+    }
+    return;
+  }
+  const std::optional<std::string> stored = channels_.recall(op.channel);
+  if (!stored) {
+    std::snprintf(text, sizeof text, "Memory channel %d is empty.", op.channel);
+    report_message(text, kNoticeColour);
+    return;
+  }
+  // The channel's commands are sent as settings; the pass then follows what the rig took.
+  CommandTranslator translator;
+  std::vector<RigOp> ops;
+  std::string_view rest = *stored;
+  while (!rest.empty()) {
+    const std::size_t space = rest.find(' ');
+    translator.take(rest.substr(0, space), ops);
+    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+  }
+  WantedQueue settings;
+  for (const RigOp& setting : ops) {
+    if (setting.is_setting()) settings.push(setting);
+  }
+  while (const auto setting = settings.pop()) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!queue_.holds(setting->kind)) wanted_[index_of(setting->kind)] = *setting;
+    }
+    execute(*setting);
+    if (!connected_) return;
+  }
+  adopt_reading();
+}
+
+void RigReceiver::adopt_reading() {
+  RigReading reading;
+  const RigResult result = driver_->read(reading);
+  if (result == RigResult::lost) {
+    lose_connection();
+    return;
+  }
+  if (result != RigResult::ok) return;
+  std::vector<ReceiverReport> found;
+  {
+    std::lock_guard lock(mutex_);
+    RigOp f;
+    f.kind = RigOpKind::frequency;
+    f.hz = reading.hz;
+    applied_[index_of(RigOpKind::frequency)] = f;
+    if (!queue_.holds(RigOpKind::frequency)) wanted_[index_of(RigOpKind::frequency)] = f;
+    ReceiverReport r;
+    r.kind = ReceiverReport::Kind::frequency;
+    r.hz = reading.hz;
+    found.push_back(r);
+    if (reading.mode >= 0) {
+      RigOp m;
+      m.kind = RigOpKind::mode;
+      m.mode = reading.mode;
+      const auto& w = wanted_[index_of(RigOpKind::mode)];
+      m.passband = w ? w->passband : Passband::normal;
+      applied_[index_of(RigOpKind::mode)] = m;
+      if (!queue_.holds(RigOpKind::mode)) wanted_[index_of(RigOpKind::mode)] = m;
+      r.kind = ReceiverReport::Kind::mode;
+      r.mode = reading.mode + 1;
+      found.push_back(r);
+    }
+  }
+  for (ReceiverReport& r : found) report(std::move(r));
+}
+
+void RigReceiver::read_back() {
+  unsigned long generation = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty()) return;
+    generation = generation_;
+  }
+  RigReading reading;
+  const RigResult result = driver_->read(reading);
+  if (result == RigResult::lost) {
+    lose_connection();
+    return;
+  }
+  if (result != RigResult::ok) return;
+  std::vector<ReceiverReport> found;
+  {
+    std::lock_guard lock(mutex_);
+    // A read that crossed a new wish of the pass may be older than that wish: dropped.
+    if (generation != generation_ || !queue_.empty()) return;
+    auto& f = applied_[index_of(RigOpKind::frequency)];
+    if (!f || f->hz != reading.hz) {
+      RigOp op;
+      op.kind = RigOpKind::frequency;
+      op.hz = reading.hz;
+      f = op;
+      wanted_[index_of(RigOpKind::frequency)] = op;
+      ReceiverReport r;
+      r.kind = ReceiverReport::Kind::frequency;
+      r.hz = reading.hz;
+      found.push_back(r);
+    }
+    auto& m = applied_[index_of(RigOpKind::mode)];
+    if (reading.mode >= 0 && (!m || m->mode != reading.mode)) {
+      RigOp op;
+      op.kind = RigOpKind::mode;
+      op.mode = reading.mode;
+      const auto& w = wanted_[index_of(RigOpKind::mode)];
+      op.passband = w ? w->passband : Passband::normal;
+      m = op;
+      wanted_[index_of(RigOpKind::mode)] = op;
+      ReceiverReport r;
+      r.kind = ReceiverReport::Kind::mode;
+      r.mode = reading.mode + 1;
+      found.push_back(r);
+    }
+  }
+  for (ReceiverReport& r : found) report(std::move(r));
+}
+
+}  // namespace meridan

@@ -1,0 +1,104 @@
+// A receiver behind a rig driver, served by a thread of its own: the pass hands it wanted
+// operations and goes on; the thread sends them when the rig is free, reads the rig back a few
+// times a second, connects again when the rig is lost, and leaves reports for the pass.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/receiver.h"
+#include "rig/channel_file.h"
+#include "rig/rig_commands.h"
+#include "rig/rig_driver.h"
+
+namespace meridan {
+
+struct RigReceiverSettings {
+  long aux_width_hz = 0;  // the AUX bandwidth; 0 for the mode's normal one
+  std::string channel_file = std::string(kChannelFile);
+  std::chrono::milliseconds read_interval{200};
+  std::chrono::milliseconds retry_interval{1000};
+};
+
+class RigReceiver final : public Receiver {
+ public:
+  RigReceiver(std::unique_ptr<RigDriver> driver, RigReceiverSettings settings);
+  // Sends what is still waiting (unless the rig is not connected), then stops the thread.
+  ~RigReceiver() override;
+  RigReceiver(const RigReceiver&) = delete;
+  RigReceiver& operator=(const RigReceiver&) = delete;
+
+  // Starts the rig's thread.
+  void start();
+
+  void send(std::string_view command) override;
+  void commit() override;
+  std::vector<ReceiverReport> take_reports() override;
+  int wake_fd() const override { return wake_fd_; }
+
+  // For tests and benchmarks: true once nothing waits for the rig (within `limit`).
+  bool wait_idle(std::chrono::milliseconds limit);
+
+ private:
+  using Settings = std::array<std::optional<RigOp>, kSettingKinds>;
+
+  void push_ops(const std::vector<RigOp>& ops);
+  void run();
+  void connect();
+  void lose_connection();
+  void execute(const RigOp& op);
+  RigResult apply_setting(const RigOp& op);
+  void apply_channel(const RigOp& op);
+  void say_unavailable(const RigOp& op, RigResult result);
+  void say_once(bool& said, RigResult result, const char* missing, const char* refused);
+  void read_back();
+  // After a recall: what the rig is on now becomes what is wanted, unless the pass already
+  // wants something newer.
+  void adopt_reading();
+  // A wanted setting the rig does not have yet (mutex held).
+  std::optional<RigOp> next_unsynced() const;
+  bool idle_locked() const;
+  void report(ReceiverReport report);
+  void report_message(std::string text, int colour);
+
+  std::unique_ptr<RigDriver> driver_;
+  RigReceiverSettings settings_;
+  ChannelFile channels_;
+  int wake_fd_ = -1;
+
+  // The pass's side only.
+  CommandTranslator translator_;
+
+  // Shared, under mutex_.
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  WantedQueue queue_;
+  Settings wanted_;
+  unsigned long generation_ = 0;
+  bool stop_ = false;
+  bool busy_ = false;  // the thread is carrying out an operation
+  std::vector<ReceiverReport> reports_;
+  std::atomic<bool> reports_waiting_{false};
+
+  // The thread's side only.
+  bool connected_ = false;
+  bool said_not_connected_ = false;
+  bool just_lost_ = false;
+  RigFeatures features_;
+  Settings applied_;
+  std::array<bool, 7> said_no_mode_{};
+  bool said_no_agc_ = false;
+  bool said_no_attenuator_ = false;
+
+  std::thread thread_;
+};
+
+}  // namespace meridan

@@ -1,0 +1,102 @@
+// A rig driver in memory for the backend's tests: it records every call as a line of text,
+// holds a frequency and mode that a test may change as a knob would, and can be made slow,
+// deaf at connection or lost at the next call.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "rig/rig_driver.h"
+
+namespace meridan::testing {
+
+struct FakeRigState {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  long long hz = 0;
+  int mode = 4;
+  int failed_opens = 0;    // opens still to fail
+  bool lose_next = false;  // the next set fails as a pulled cable would
+  std::chrono::milliseconds delay{0};
+  RigFeatures features;
+
+  std::vector<std::string> taken() {
+    std::lock_guard lock(mutex);
+    return calls;
+  }
+  void knob(long long new_hz, int new_mode) {
+    std::lock_guard lock(mutex);
+    hz = new_hz;
+    mode = new_mode;
+  }
+};
+
+class FakeDriver final : public RigDriver {
+ public:
+  explicit FakeDriver(FakeRigState& state) : s_(state) {}
+  std::string describe() const override { return "Fake (model 9) on test"; }
+  RigResult open(RigFeatures& features, std::string& detail) override {
+    std::lock_guard lock(s_.mutex);
+    if (s_.failed_opens > 0) {
+      --s_.failed_opens;
+      s_.calls.push_back("open failed");
+      detail = "no answer";
+      return RigResult::lost;
+    }
+    s_.calls.push_back("open");
+    features = s_.features;
+    return RigResult::ok;
+  }
+  void close() override {}
+  RigResult set_frequency(long long hz) override {
+    return call("F " + std::to_string(hz), [&] { s_.hz = hz; });
+  }
+  RigResult set_mode(int mode, long width) override {
+    return call("M " + std::to_string(mode) + " " + std::to_string(width), [&] { s_.mode = mode; });
+  }
+  RigResult set_agc(RigAgc agc) override {
+    return call("AGC " + std::to_string(static_cast<int>(agc)), [] {});
+  }
+  RigResult set_attenuator(int db) override {
+    return call("ATT " + std::to_string(db), [] {});
+  }
+  RigResult store_channel(int channel) override {
+    return call("STORE " + std::to_string(channel), [] {});
+  }
+  RigResult recall_channel(int channel) override {
+    return call("RECALL " + std::to_string(channel), [] {});
+  }
+  RigResult read(RigReading& reading) override {
+    std::lock_guard lock(s_.mutex);
+    reading.hz = s_.hz;
+    reading.mode = s_.mode;
+    return RigResult::ok;
+  }
+
+ private:
+  template <typename Change>
+  RigResult call(std::string text, Change change) {
+    std::chrono::milliseconds delay;
+    {
+      std::lock_guard lock(s_.mutex);
+      delay = s_.delay;
+    }
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    std::lock_guard lock(s_.mutex);
+    if (s_.lose_next) {
+      s_.lose_next = false;
+      s_.calls.push_back("lost: " + text);
+      return RigResult::lost;
+    }
+    s_.calls.push_back(text);
+    change();
+    return RigResult::ok;
+  }
+
+  FakeRigState& s_;
+};
+
+}  // namespace meridan::testing

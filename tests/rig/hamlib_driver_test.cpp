@@ -1,0 +1,44 @@
+// The rig library in this process, with its dummy rig (model 1): what it says of the rig, the
+// settings it takes and reads back, and its model list.
+#include "rig/hamlib_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace meridan {
+namespace {
+
+TEST(HamlibDriver, DrivesTheDummyRig) {
+  HamlibDriver driver(HamlibRigSpec{1, "", "", {}});
+  EXPECT_EQ(driver.describe(), "Hamlib Dummy (model 1)");
+  RigFeatures features;
+  std::string detail;
+  ASSERT_EQ(driver.open(features, detail), RigResult::ok) << detail;
+  EXPECT_TRUE(features.modes[2]);   // USB
+  EXPECT_FALSE(features.modes[6]);  // no FAX among its receive modes
+  EXPECT_TRUE(features.agc);
+  EXPECT_EQ(features.attenuator_db, 10);
+  EXPECT_EQ(features.passband_hz[2][1], 2400);  // USB normal
+
+  EXPECT_EQ(driver.set_frequency(7100000), RigResult::ok);
+  EXPECT_EQ(driver.set_mode(3, features.passband_hz[3][2]), RigResult::ok);  // LSB narrow
+  EXPECT_EQ(driver.set_agc(RigAgc::fast), RigResult::ok);
+  EXPECT_EQ(driver.set_attenuator(features.attenuator_db), RigResult::ok);
+  RigReading reading;
+  ASSERT_EQ(driver.read(reading), RigResult::ok);
+  EXPECT_EQ(reading.hz, 7100000);
+  EXPECT_EQ(reading.mode, 3);
+  driver.close();
+}
+
+TEST(HamlibDriver, KnowsItsModels) {
+  std::string name;
+  EXPECT_TRUE(hamlib_model_known(2028, name));
+  EXPECT_EQ(name, "Kenwood TS-480");
+  EXPECT_FALSE(hamlib_model_known(999999, name));
+  const std::string list = hamlib_model_list();
+  EXPECT_EQ(list.rfind(" Rig #  Mfg", 0), 0u);
+  EXPECT_NE(list.find("\n  2028  Kenwood                TS-480 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace meridan

@@ -1,0 +1,102 @@
+// A network rig that answers \get_lock_mode with an error and serves one client at a time, as
+// an SDR program's remote control does: a mode still reaches it, and when another client
+// takes the port the backend connects again instead of stalling.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "rig/net_rig_driver.h"
+#include "rig/rig_receiver.h"
+#include "rig_process.h"
+#include "support/scratch_directory.h"
+
+namespace meridan {
+namespace {
+
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kServer = MERIDAN_TEST_DATA "/gqrx_like_server.py";
+
+class OneClientRigTest : public testing::ScratchDirectory {
+ protected:
+  void SetUp() override {
+    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
+    ScratchDirectory::SetUp();
+    server_ = std::make_unique<testing::Process>(
+        Strings{"/usr/bin/python3", kServer, "port", "server.log"});
+    for (int i = 0; i < 200 && !std::filesystem::exists("port"); ++i) {
+      std::this_thread::sleep_for(20ms);
+    }
+    port_ = testing::read_file("port");
+    ASSERT_FALSE(port_.empty());
+    RigReceiverSettings settings;
+    settings.retry_interval = 100ms;
+    receiver_ = std::make_unique<RigReceiver>(
+        std::make_unique<NetRigDriver>("127.0.0.1", port_, 1000ms), settings);
+  }
+  void TearDown() override {
+    receiver_.reset();
+    server_.reset();
+    ScratchDirectory::TearDown();
+  }
+  void send(const Strings& commands) {
+    for (const std::string& c : commands) receiver_->send(c);
+    receiver_->commit();
+    ASSERT_TRUE(receiver_->wait_idle(10s));
+  }
+  // The lines the server got on connection `n`.
+  Strings lines_of(int n) {
+    std::istringstream in(testing::read_file("server.log"));
+    Strings out;
+    const std::string prefix = std::to_string(n) + " ";
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+    }
+    return out;
+  }
+  static bool holds(const Strings& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  std::unique_ptr<testing::Process> server_;
+  std::string port_;
+  std::unique_ptr<RigReceiver> receiver_;
+};
+
+TEST_F(OneClientRigTest, AModeReachesItAndATakenPortIsConnectedAgain) {
+  receiver_->start();
+  send({"D2", "B1"});
+  Strings first = lines_of(1);
+  EXPECT_TRUE(holds(first, "M USB 2400")) << testing::read_file("server.log");
+  EXPECT_FALSE(holds(first, "\\get_lock_mode"));
+
+  // Another program takes the port and tunes; this backend's connection is dropped.
+  {
+    const std::string reply = testing::run_command(
+        "python3 -c 'import socket,sys; s=socket.create_connection((\"127.0.0.1\"," + port_ +
+        ")); s.sendall(b\"F 9410000\\n\"); print(s.recv(100).decode().strip())'");
+    EXPECT_EQ(reply, "RPRT 0\n");
+  }
+  // Connected again within a few retries, the backend goes on working.
+  std::vector<ReceiverReport> reports;
+  for (int i = 0; i < 300; ++i) {
+    for (ReceiverReport& r : receiver_->take_reports()) reports.push_back(std::move(r));
+    if (!lines_of(3).empty()) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_FALSE(lines_of(3).empty()) << "no new connection";
+  send({"D3"});
+  EXPECT_TRUE(holds(lines_of(3), "M LSB 2400")) << testing::read_file("server.log");
+  Strings said;
+  for (const ReceiverReport& r : reports) {
+    if (r.kind == ReceiverReport::Kind::message) said.push_back(r.text.substr(0, 14));
+  }
+  EXPECT_TRUE(holds(said, "Receiver lost:")) << said.size();
+}
+
+}  // namespace
+}  // namespace meridan
