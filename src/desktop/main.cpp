@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   Options options = parse_options(argc, argv);
   if (options.bad) return 1;
   if (options.rig.list) {
+    startup_errors.started();  // an answer, not an error that ended start-up
     std::cout << meridan::hamlib_model_list();
     return 0;
   }

@@ -80,10 +80,25 @@ void RigReceiver::push_ops(const std::vector<RigOp>& ops) {
     for (const RigOp& op : ops) {
       queue_.push(op);
       if (op.is_setting()) wanted_[index_of(op.kind)] = op;
+      // A reading not yet taken by the pass is older than this wish: shown, it would put the
+      // display back on what the receiver was on before.
+      drop_reports_older_than(op);
     }
     ++generation_;
   }
   changed_.notify_all();
+}
+
+void RigReceiver::drop_reports_older_than(const RigOp& op) {
+  ReceiverReport::Kind kind;
+  if (op.kind == RigOpKind::frequency) {
+    kind = ReceiverReport::Kind::frequency;
+  } else if (op.kind == RigOpKind::mode) {
+    kind = ReceiverReport::Kind::mode;
+  } else {
+    return;
+  }
+  std::erase_if(reports_, [kind](const ReceiverReport& r) { return r.kind == kind; });
 }
 
 std::vector<ReceiverReport> RigReceiver::take_reports() {

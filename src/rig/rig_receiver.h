@@ -51,6 +51,8 @@ class RigReceiver final : public Receiver {
   using Settings = std::array<std::optional<RigOp>, kSettingKinds>;
 
   void push_ops(const std::vector<RigOp>& ops);
+  // With the lock held: drops the reports waiting for the pass of the kind `op` sets.
+  void drop_reports_older_than(const RigOp& op);
   void run();
   void connect();
   void lose_connection();

@@ -103,11 +103,13 @@ TEST_F(AppReceiverTest, ReportsAreAppliedAsThePanelWouldShowThem) {
   ASSERT_TRUE(app_.pass());
   EXPECT_EQ(app_.surface().pixel(200, 15), 14);
   EXPECT_EQ(app_.surface().pixel(199, 15), 1);
-  // A frequency typed for this pass wins over one the receiver reports meanwhile.
+  // A frequency the network port sets goes out at once; what the receiver reports after it
+  // is followed.
   EXPECT_TRUE(app_.request_frequency(7100.0));
+  EXPECT_DOUBLE_EQ(app_.tuned_khz(), 7100.0);
   receiver_.reports.push_back(frequency(9500000));
   ASSERT_TRUE(app_.pass());
-  EXPECT_DOUBLE_EQ(app_.tuned_khz(), 7100.0);
+  EXPECT_DOUBLE_EQ(app_.tuned_khz(), 9500.0);
   EXPECT_EQ(receiver_.taken, "| | F00710000 | ");
   // EXIT writes what the receiver is on, even when it reported it just before.
   receiver_.reports.push_back(frequency(6070000));

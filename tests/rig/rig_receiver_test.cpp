@@ -4,6 +4,7 @@
 #include "rig/rig_receiver.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <thread>
@@ -272,6 +273,29 @@ TEST_F(RigReceiverTest, TheReceiversOwnChangesAreReported) {
   send({"B0"});
   settle();
   EXPECT_EQ(calls(), Strings{"M 2 3000"});
+}
+
+TEST_F(RigReceiverTest, AReadingNotYetTakenGivesWayToANewerWish) {
+  make();
+  send(kStartUp);
+  receiver_->start();
+  settle();
+  receiver_->take_reports();
+  rig_.knob(9410000, 2);
+  // Wait until the reading is waiting for the pass (the wake descriptor says so), without
+  // taking it.
+  pollfd wake{receiver_->wake_fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&wake, 1, 5000), 1);
+  std::this_thread::sleep_for(50ms);  // the mode's report comes right behind the frequency's
+  // The pass tunes (a client of the network port, say) before it has taken that reading.
+  send({"F00710000"});
+  settle();
+  bool mode_reported = false;
+  for (const ReceiverReport& r : receiver_->take_reports()) {
+    EXPECT_NE(r.kind, ReceiverReport::Kind::frequency) << "a reading older than the wish";
+    if (r.kind == ReceiverReport::Kind::mode) mode_reported = true;
+  }
+  EXPECT_TRUE(mode_reported) << "a reading of another kind stays";
 }
 
 }  // namespace

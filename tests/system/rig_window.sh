@@ -13,7 +13,8 @@ start_display 221 280
 rigctl -l >"$work/theirs" 2>/dev/null
 [ "$(sort "$work/ours" | md5sum)" = "$(sort "$work/theirs" | md5sum)" ] ||
   fail "--list-rigs differs from rigctl -l: $(diff "$work/ours" "$work/theirs" | head -5)"
-(cd "$run" && exec timeout 5 "$bin" --rig 999999 >"$run/out" 2>&1)
+# Without a display: a start-up error with the output not on a terminal also opens a box.
+(cd "$run" && exec env -u DISPLAY timeout 5 "$bin" --rig 999999 >"$run/out" 2>&1)
 [ $? -eq 1 ] || fail "an unknown model did not end the program with status 1"
 grep -q "Unknown rig model 999999" "$run/out" || fail "no message for an unknown model"
 [ -e "$run/MERIDAN.RIG" ] && fail "an unknown model was remembered"
