@@ -282,8 +282,10 @@ void App::State::exit_program() {
   surface.clear_screen();
   platform.display.present(surface);
   platform.display.close();
-  if (!write_settings(settings, link.memory())) {
-    err << "MERIDAN.INI could not be written; the settings of this run are not saved.\n";
+  const ReplaceResult written = write_settings_file(settings, link.memory());
+  if (written.status == ReplaceStatus::failed) {
+    err << "MERIDAN.INI could not be written; the settings of this run are not saved.\n"
+        << written.reason << ".\n";
     err.flush();
   }
   end(0);

@@ -12,6 +12,7 @@
 #include "import/schedule.h"
 #include "labels/label_files.h"
 #include "labels/label_line.h"
+#include "labels/other_writer.h"
 #include "platform/replace_file.h"
 
 namespace meridan {
@@ -214,10 +215,24 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
         status = kImportFailed;
         continue;
       }
-      if (!replace_file_contents(path, text)) {
-        err << "meridan-import: cannot write " << path << ": it is left as it was.\n";
+      // Under the file's lock: labels another program added since it was read stay.
+      int taken = 0;
+      const ReplaceResult written = rewrite_file(path, [&](const std::optional<std::string>& now) {
+        if (!now || *now == file->bytes) return text;
+        LabelList labels = merge.labels;
+        taken = take_labels_added_elsewhere(
+            file->exists ? std::optional(file->bytes) : std::nullopt, *now, labels);
+        return label_file_text(labels);
+      });
+      if (written.status == ReplaceStatus::failed) {
+        err << "meridan-import: cannot write " << path << ": it is left as it was ("
+            << written.reason << ").\n";
         status = kImportFailed;
         continue;
+      }
+      if (taken > 0) {
+        out << "  " << path << ": " << taken << " labels another program added since it was read"
+            << " are kept.\n";
       }
     }
     const MergeCounts& counts = merge.counts;

@@ -92,10 +92,14 @@ TEST_F(KillDuringSave, HourFileIsAlwaysTheOldOrTheNewList) {
   for (int v = 0; v < 2; ++v) {
     ASSERT_TRUE(save_label_file(databases[v], surface));
     contents[v] = read_file("dband14.mrd");
+    databases[v].read = false;
   }
+  // Each version is the one writer's list at another time: it takes the file as its own.
   const auto save = [&](int v) {
     Surface child_surface;
-    save_label_file(databases[v], child_surface);
+    LabelDatabase writer = databases[v];
+    writer.read = false;
+    save_label_file(writer, child_surface);
   };
   const int became_new = kill_saves_at_random("dband14.mrd", save, contents, 100);
   EXPECT_GT(became_new, 0);
