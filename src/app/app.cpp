@@ -83,6 +83,7 @@ struct App::State {
   bool prompt(std::string_view text);
   void tune_found(const std::optional<std::string>& frequency);
   void exit_program();
+  void save_settings();
 };
 
 bool App::State::start() {
@@ -282,13 +283,17 @@ void App::State::exit_program() {
   surface.clear_screen();
   platform.display.present(surface);
   platform.display.close();
+  save_settings();
+  end(0);
+}
+
+void App::State::save_settings() {
   const ReplaceResult written = write_settings_file(settings, link.memory());
   if (written.status == ReplaceStatus::failed) {
     err << "MERIDAN.INI could not be written; the settings of this run are not saved.\n"
         << written.reason << ".\n";
     err.flush();
   }
-  end(0);
 }
 
 App::App(Platform& platform, std::ostream& out, std::ostream& err)
@@ -310,6 +315,13 @@ bool App::wants_pass() const {
 
 void App::exit_program() {
   if (state_->started) state_->exit_program();
+}
+
+void App::save_without_display() {
+  State& s = *state_;
+  if (!s.started || s.ended) return;
+  s.save_settings();
+  s.end(1);
 }
 
 double App::tuned_khz() const {

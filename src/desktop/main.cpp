@@ -11,6 +11,7 @@
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
 #include "desktop/rig_adapter.h"
+#include "desktop/run_endings.h"
 #include "desktop/sdl_events.h"
 #include "desktop/sdl_keyboard.h"
 #include "desktop/sdl_pointer.h"
@@ -77,7 +78,9 @@ int main(int argc, char** argv) {
   meridan::App app(platform, std::cout, std::cerr);
   meridan::AppRigControl rig(app);
   // The application shows each frame itself, at the end of start-up and of every pass.
+  meridan::treat_hangup_as_quit();
   if (!app.start()) return app.exit_status();
+  meridan::save_on_display_loss([&app] { app.save_without_display(); });
   const std::vector<int> no_fds;
   while (!app.ended()) {
     if (!app.pass()) break;
