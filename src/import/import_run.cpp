@@ -13,6 +13,7 @@
 #include "labels/label_files.h"
 #include "labels/label_line.h"
 #include "labels/other_writer.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 
 namespace meridan {
@@ -210,6 +211,13 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       print_changes(out, path, merge);
       if (make_backup) out << "  " << path << ": would keep a copy as " << backup << "\n";
     } else if (changes) {
+      // A link the rewrite will refuse must not leak its target into the backup either.
+      if (const LinkEnd link = follow_links(path); link.status == LinkStatus::refused) {
+        err << "meridan-import: cannot write " << path << ": it is left as it was (" << link.why
+            << ").\n";
+        status = kImportFailed;
+        continue;
+      }
       if (make_backup && !replace_file_contents(backup, file->bytes)) {
         err << "meridan-import: cannot write " << backup << ": " << path << " left as it is.\n";
         status = kImportFailed;

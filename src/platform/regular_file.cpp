@@ -55,7 +55,7 @@ LinkEnd follow_links(const std::string& start) {
       if (is_null_device(entry)) return LinkEnd{LinkStatus::null_device, path, {}};
       if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
       if (!S_ISREG(entry.st_mode)) return refused("It is a link to no regular file");
-      if (entry.st_uid != user) return refused("It is a link to a file of another user");
+      if (entry.st_uid != user) return refused("It is a link to another user's file");
       return LinkEnd{LinkStatus::followed, path, {}};
     }
     std::array<char, PATH_MAX> buffer{};
