@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "hostile_support.h"
@@ -144,6 +145,36 @@ TEST_F(PlantedLinks, ImporterWritesNothingThroughAnotherUsersLink) {
   EXPECT_NE(err.str().find("It is a link of another user"), std::string::npos) << err.str();
   EXPECT_FALSE(fs::exists("shared/dband14.mrd.orig"));  // no copy of the victim's file either
   EXPECT_TRUE(fs::exists("shared/dband13.mrd"));        // the other hours are written
+}
+
+// Files that would hold a read for ever: a FIFO whose writer never writes, reached directly
+// and through the user's own link, and the kernel's log, which waits for the next message.
+// None holds the program: each counts as a file that cannot be read.
+using BlockingFiles = ScratchDirectory;
+
+TEST_F(BlockingFiles, AFifoWithASilentWriterOrTheKernelLogHoldsNothing) {
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  const int writer = ::open("fifo", O_RDWR | O_NONBLOCK);  // a writer that never writes
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::symlink("fifo", "cmnband.mrd"), 0);
+  fs::create_directory("meridan");
+  ASSERT_EQ(::symlink("../fifo", "meridan/dband0.mrd"), 0);
+  const bool kernel_log = ::geteuid() == 0 && ::access("/proc/kmsg", R_OK) == 0;
+  ASSERT_EQ(::symlink(kernel_log ? "/proc/kmsg" : "fifo", "MERIDAN.INI"), 0);
+  if (!kernel_log) std::cout << "/proc/kmsg cannot be read here: the settings link is a FIFO\n";
+  ::alarm(60);  // a hang fails the test instead of holding the run
+  Session session;
+  ASSERT_TRUE(session.app().start());
+  EXPECT_EQ(session.headless().opened_port(), "COM1");
+  ASSERT_TRUE(session.app().pass());
+  ASSERT_TRUE(session.type_and_click("X", kDialMark));
+  ASSERT_TRUE(session.click(kSaveDb));
+  EXPECT_EQ(session.message_line(),
+            "Could not update meridan/dband0.mrd. It is a link to no regular file.");
+  EXPECT_FALSE(session.click(kExit));
+  ::alarm(0);
+  ::close(writer);
+  EXPECT_TRUE(fs::is_fifo("fifo"));
 }
 
 }  // namespace
