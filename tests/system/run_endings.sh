@@ -80,5 +80,5 @@ status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
 [ "$(ini_line 8)" = D2 ] && [ "$(ini_line 6)" = B2 ] ||
   fail "clicks on a stalled line not kept: $(tr '\r\n' '  ' <"$run/MERIDAN.INI")"
-echo "stalled line: two clicks taken in ${took} ms; SIGTERM obeyed in ${obeyed} ms"
+echo "stalled line: both clicks kept (${took} ms from the first click to the end); SIGTERM obeyed in ${obeyed} ms"
 echo "PASS"
