@@ -52,9 +52,11 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
     error = path + " is not a file";
     return std::nullopt;
   }
-  auto bytes = read_whole_file(path);
+  // Read as MERIDAN reads it: never through another user's link, never waiting on a read.
+  auto bytes = read_regular_file(path);
   if (!bytes) {
-    error = "cannot read " + path;
+    const LinkEnd link = follow_links(path);
+    error = link.status == LinkStatus::refused ? path + ": " + link.why : "cannot read " + path;
     return std::nullopt;
   }
   file.exists = true;
@@ -211,13 +213,6 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       print_changes(out, path, merge);
       if (make_backup) out << "  " << path << ": would keep a copy as " << backup << "\n";
     } else if (changes) {
-      // A link the rewrite will refuse must not leak its target into the backup either.
-      if (const LinkEnd link = follow_links(path); link.status == LinkStatus::refused) {
-        err << "meridan-import: cannot write " << path << ": it is left as it was (" << link.why
-            << ").\n";
-        status = kImportFailed;
-        continue;
-      }
       if (make_backup && !replace_file_contents(backup, file->bytes)) {
         err << "meridan-import: cannot write " << backup << ": " << path << " left as it is.\n";
         status = kImportFailed;
