@@ -203,6 +203,11 @@ TEST_F(PosixSerialTest, StalledLineTimesOutAndNoCommandIsCut) {
   PosixSerialDevice device(clock_);
   ASSERT_EQ(device.open(1, 115200).status, SerialOpenStatus::ok);
   ::kill(socat_, SIGSTOP);
+  // Whatever the assertions do, socat runs again at the end, so that TearDown can stop it.
+  struct Resume {
+    pid_t socat;
+    ~Resume() { ::kill(socat, SIGCONT); }
+  } resume{socat_};
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += "F00113000";
   using Clock = std::chrono::steady_clock;
@@ -213,20 +218,20 @@ TEST_F(PosixSerialTest, StalledLineTimesOutAndNoCommandIsCut) {
     sent += hundred.size();
     started = Clock::now();
   }
-  ::kill(socat_, SIGCONT);  // before any assertion, so that TearDown can stop it
   ASSERT_EQ(status, SerialWriteStatus::stalled) << sent << " bytes went out";
   const auto stall = Clock::now() - started;
-  ::kill(socat_, SIGSTOP);
   started = Clock::now();
   const SerialWriteStatus again = device.write("D2");
   const auto quick = Clock::now() - started;
-  ::kill(socat_, SIGCONT);
   EXPECT_EQ(again, SerialWriteStatus::stalled);
-  std::printf(
-      "stalled after %zu bytes; the stalled write took %lld ms, the next one %lld ms\n", sent,
-      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(stall).count()),
-      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(quick).count()));
+  const auto ms = [](auto duration) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+  };
+  std::printf("stalled after %zu bytes; the stalled write took %lld ms, the next one %lld ms\n",
+              sent, ms(stall), ms(quick));
   EXPECT_LT(quick, PosixSerialDevice::kWriteTimeout);
+  ::kill(socat_, SIGCONT);
 
   // The line moves again: what it holds is read, then the next command goes out whole.
   std::string line;

@@ -66,9 +66,9 @@ kill -STOP "$socat_pid"
 timeout 3 dd if=/dev/zero of="$run/COM1" bs=1k count=1024 2>/dev/null
 started=$(date +%s%N)
 click 73 340                                   # USB: its D2 waits 2 s, then gives up
-sleep 0.5                                      # (two presses before one pass count as one)
-click 196 400                                  # NARROW: taken after that, given up at once
-sleep 2.5
+sleep 3                                        # (two presses before one pass count as one)
+click 196 400                                  # NARROW: given up at once
+sleep 1
 terminated=$(date +%s%N)
 kill -TERM "$pid"
 wait_until 10 stopped || { kill -CONT "$socat_pid"; fail "SIGTERM not obeyed on a stalled line"; }
