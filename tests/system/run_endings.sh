@@ -62,8 +62,8 @@ start_program 3
 socat_pid=${children[-3]}
 wait_until 10 prefix_is "$startup" || fail "start-up sent $(cat "$bytes")"
 kill -STOP "$socat_pid"
-# Nobody drains the line now: fill its buffer (root may open the held port too).
-timeout 3 dd if=/dev/zero of="$run/COM1" bs=1k count=1024 2>/dev/null
+# Nobody drains the line now: fill its buffer to the last byte (root may open the held port).
+timeout 3 dd if=/dev/zero of="$run/COM1" bs=1 count=1048576 2>/dev/null
 started=$(date +%s%N)
 click 73 340                                   # USB: its D2 waits 2 s, then gives up
 sleep 3                                        # (two presses before one pass count as one)
