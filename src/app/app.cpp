@@ -119,6 +119,7 @@ struct App::State {
       follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface);
     }
   }
+  void save_settings();
 };
 
 bool App::State::start() {
@@ -408,11 +409,17 @@ void App::State::exit_program() {
   surface.clear_screen();
   platform.display.present(surface);
   platform.display.close();
-  if (!write_settings(settings, link.memory())) {
-    err << "MERIDAN.INI could not be written; the settings of this run are not saved.\n";
+  save_settings();
+  end(0);
+}
+
+void App::State::save_settings() {
+  const ReplaceResult written = write_settings_file(settings, link.memory());
+  if (written.status == ReplaceStatus::failed) {
+    err << "MERIDAN.INI could not be written; the settings of this run are not saved.\n"
+        << written.reason << ".\n";
     err.flush();
   }
-  end(0);
 }
 
 App::App(Platform& platform, std::ostream& out, std::ostream& err)
@@ -456,6 +463,14 @@ bool App::wants_pass() const {
 
 void App::exit_program() {
   if (state_->started) state_->exit_program();
+}
+
+void App::save_without_display() {
+  State& s = *state_;
+  if (!s.started || s.ended) return;
+  s.follow_rig();  // so that the file gets what the receiver is really on
+  s.save_settings();
+  s.end(1);
 }
 
 double App::tuned_khz() const {

@@ -56,6 +56,9 @@ class App {
   // EXIT from outside the screen (window closed, SIGINT, SIGTERM): screen restored,
   // configuration written, exit status 0.
   void exit_program();
+  // The display is gone (its connection lost): the configuration is written as EXIT writes it,
+  // without touching the display, and the run has ended.
+  void save_without_display();
 
   // For programs that share the receiver (the network port): MERIDAN's own state is the only
   // truth about the receiver, since it never reads it.

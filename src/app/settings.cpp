@@ -1,15 +1,12 @@
 // Reading, creating and atomically rewriting MERIDAN.INI.
 #include "app/settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 
 #include "platform/regular_file.h"
@@ -67,16 +64,29 @@ void handle_line(const std::string& line, Settings& settings, CommandMemory& mem
   }
 }
 
-void read_lines(std::istream& in, Settings& settings, CommandMemory& memory,
+void read_lines(std::FILE* in, Settings& settings, CommandMemory& memory,
                 const SettingsHooks& hooks) {
-  std::string line;
-  while (std::getline(in, line)) {
+  const auto on_line = [&](std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
     for (std::size_t at = 0; at < line.size(); at += kPieceLength) {
       handle_line(line.substr(at, kPieceLength), settings, memory, hooks);
     }
+    line.clear();
+  };
+  std::string line;
+  std::array<char, 4096> buffer;
+  std::size_t got = 0;
+  // The descriptor is non-blocking: a read that would wait ends the file.
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+    for (const char ch : std::string_view(buffer.data(), got)) {
+      if (ch == '\n') {
+        on_line(line);
+      } else {
+        line += ch;
+      }
+    }
   }
+  if (!line.empty()) on_line(line);
 }
 
 void derive_values(Settings& settings) {
@@ -112,14 +122,11 @@ void read_settings(Settings& settings, CommandMemory& memory, const SettingsHook
   settings = Settings{};
   memory = CommandMemory{};
   const std::string name(kSettingsFile);
-  // A directory, FIFO or device of that name is no settings file: it is not read (a FIFO
-  // would hold the program for ever) but replaced at EXIT.
-  std::ifstream in;
-  if (is_regular_file(name)) in.open(name, std::ios::binary);
-  if (!in.is_open() && create_settings_file(settings, memory, err) && is_regular_file(name)) {
-    in.open(name, std::ios::binary);
-  }
-  if (in.is_open()) read_lines(in, settings, memory, hooks);
+  // A directory, FIFO, device or foreign link of that name is no settings file: it is not
+  // read (a FIFO would hold the program for ever) but replaced at EXIT.
+  File in = open_regular_file(name);
+  if (!in && create_settings_file(settings, memory, err)) in = open_regular_file(name);
+  if (in) read_lines(in.get(), settings, memory, hooks);
   derive_values(settings);
 }
 
@@ -132,28 +139,30 @@ void read_settings_from(std::istream& in, Settings& settings, CommandMemory& mem
 
 bool create_settings_file(const Settings& settings, const CommandMemory& memory,
                           std::ostream& err) {
-  const std::string name(kSettingsFile);
-  // Created without truncating: a file that exists but cannot be read is replaced whole by
-  // write_settings below, never left empty halfway.
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  // Written whole in one atomic step, so a full disk or a write that fails leaves no empty
+  // file behind; a file that exists but cannot be read is replaced whole the same way.
+  // A FIFO, device or directory of that name stays until EXIT replaces it.
+  struct stat entry {};
+  const bool other_kind = ::lstat(std::string(kSettingsFile).c_str(), &entry) == 0 &&
+                          !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode);
+  if (other_kind || write_settings_file(settings, memory).status == ReplaceStatus::failed) {
     err << "Could not find or create MERIDAN.INI\n"
         << "Program using internal default settings.";
     return false;
   }
-  ::close(fd);
-  write_settings(settings, memory);
-  std::ifstream check;
-  if (is_regular_file(name)) check.open(name, std::ios::binary);
-  if (!check.is_open()) {
+  if (!open_regular_file(std::string(kSettingsFile))) {
     err << "Could not create or open MERIDAN.INI\n";
     return false;
   }
   return true;
 }
 
+ReplaceResult write_settings_file(const Settings& settings, const CommandMemory& memory) {
+  return replace_file(std::string(kSettingsFile), file_text(settings, memory));
+}
+
 bool write_settings(const Settings& settings, const CommandMemory& memory) {
-  return replace_file_contents(std::string(kSettingsFile), file_text(settings, memory));
+  return write_settings_file(settings, memory).status != ReplaceStatus::failed;
 }
 
 }  // namespace meridan

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "link/link.h"
+#include "platform/replace_file.h"
 
 namespace meridan {
 
@@ -58,5 +59,7 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
 // Replaces MERIDAN.INI (the target, when it is a symbolic link) with the 12 lines, atomically:
 // on false the old file is still there, whole.
 bool write_settings(const Settings& settings, const CommandMemory& memory);
+// The same, with the reason of a failure; a link to /dev/null discards the lines.
+ReplaceResult write_settings_file(const Settings& settings, const CommandMemory& memory);
 
 }  // namespace meridan

@@ -16,6 +16,7 @@
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
 #include "desktop/rig_adapter.h"
+#include "desktop/run_endings.h"
 #include "desktop/sdl_error_box.h"
 #include "desktop/sdl_events.h"
 #include "desktop/sdl_keyboard.h"
@@ -132,8 +133,10 @@ int main(int argc, char** argv) {
   }
   if (receiver) app.use_receiver(*receiver);
   // The application shows each frame itself, at the end of start-up and of every pass.
+  meridan::treat_hangup_as_quit();
   if (!app.start()) return app.exit_status();
   startup_errors.started();
+  meridan::save_on_display_loss([&app] { app.save_without_display(); });
   // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
   // answers at once is given.
   if (receiver) receiver->start();

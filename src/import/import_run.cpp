@@ -22,7 +22,9 @@
 #include "import/summary_table.h"
 #include "labels/label_files.h"
 #include "labels/label_line.h"
+#include "labels/other_writer.h"
 #include "labels/schedule_details.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 
 namespace meridan {
@@ -61,10 +63,16 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
     error = path + " is not a file";
     return std::nullopt;
   }
+  // Read as MERIDAN reads it: never through another user's link, never waiting on a read.
   errno = 0;
-  auto bytes = read_whole_file(path);
+  auto bytes = read_regular_file(path);
   if (!bytes) {
-    error = "cannot read " + path + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+    const int read_errno = errno;
+    const LinkEnd link = follow_links(path);
+    error = link.status == LinkStatus::refused
+                ? path + ": " + link.why
+                : "cannot read " + path +
+                      (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : "");
     return std::nullopt;
   }
   file.exists = true;
@@ -86,9 +94,9 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
 
 // Replaces the file; on failure `reason` says why, as far as the system told.
 bool write_file(const std::string& path, std::string_view bytes, std::string& reason) {
-  errno = 0;
-  if (replace_file_contents(path, bytes)) return true;
-  reason = errno != 0 ? std::strerror(errno) : "the write failed";
+  const ReplaceResult written = replace_file(path, bytes);
+  if (written.status != ReplaceStatus::failed) return true;
+  reason = written.reason;
   return false;
 }
 
@@ -322,11 +330,25 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
           status = kImportFailed;
           continue;
         }
-        if (!write_file(path, text, reason)) {
-          err << "meridan-import: cannot write " << path << " (" << reason
+        // Under the file's lock: labels another program added since it was read stay.
+        int taken = 0;
+        const ReplaceResult written =
+            rewrite_file(path, [&](const std::optional<std::string>& now) {
+              if (!now || *now == file->bytes) return text;
+              LabelList labels = merge.labels;
+              taken = take_labels_added_elsewhere(
+                  file->exists ? std::optional(file->bytes) : std::nullopt, *now, labels);
+              return label_file_text(labels);
+            });
+        if (written.status == ReplaceStatus::failed) {
+          err << "meridan-import: cannot write " << path << " (" << written.reason
               << "): it is left as it was.\n";
           status = kImportFailed;
           continue;
+        }
+        if (taken > 0) {
+          out << "  " << path << ": " << taken
+              << " labels another program added since it was read are kept.\n";
         }
       }
       const std::string details_path = details_file_name(path);

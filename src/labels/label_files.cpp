@@ -1,13 +1,17 @@
 // Names, reading and writing of the label database files.
 #include "labels/label_files.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "labels/label_line.h"
+#include "labels/other_writer.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "screen/layout.h"
@@ -17,6 +21,7 @@ namespace meridan {
 namespace {
 
 constexpr int kSaveErrorColour = 4;  // red
+constexpr int kSavedColour = 10;     // light green
 
 // A line is read back with at most kLabelLineLength characters, its LF counted and its CR
 // dropped; a longer one would return as a cut name and a malformed piece that hides the marks.
@@ -27,6 +32,34 @@ std::optional<std::string_view> name_that_fits(double khz, std::string_view name
   const std::size_t used = khz_text(khz).size() + kFrame;
   if (used >= kLabelLineLength) return std::nullopt;
   return name.substr(0, kLabelLineLength - used);
+}
+
+std::string database_text(const LabelList& list) {
+  std::string contents;
+  for (const auto& [khz, name] : list) {
+    if (name.empty()) continue;
+    if (const auto fitting = name_that_fits(khz, name)) contents += label_file_line(khz, *fitting);
+  }
+  return contents;
+}
+
+// The data directory of a first save does not exist yet: it is made, that one level only (a
+// missing parent means a wrong datapath, which is not guessed at).
+void make_missing_directory(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  const std::string directory = path.substr(0, slash);
+  struct stat entry {};
+  if (::lstat(directory.c_str(), &entry) != 0 && errno == ENOENT) {
+    ::mkdir(directory.c_str(), 0777);
+  }
+}
+
+void show_saved(Surface& surface, const std::string& text) {
+  const int previous = surface.text_colour();
+  surface.set_text_colour(kSavedColour);
+  show_message(surface, text);
+  surface.set_text_colour(previous);
 }
 
 }  // namespace
@@ -54,6 +87,8 @@ std::string hour_file_name(std::string_view datapath, int k) {
 void select_database(LabelDatabase& database, std::string_view datapath, int k) {
   database.current_database_file = hour_file_name(datapath, k);
   load_label_file(database.list, database.current_database_file, LoadMode::replace);
+  database.read_text = read_regular_file(database.current_database_file);
+  database.read = true;
   load_label_file(database.list, std::string(kCommonFileName), LoadMode::append);
 }
 
@@ -79,18 +114,43 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
 }
 
 bool save_label_file(LabelDatabase& database, Surface& surface) {
-  std::string contents;
-  for (const auto& [khz, name] : database.list) {
-    if (name.empty()) continue;
-    if (const auto fitting = name_that_fits(khz, name)) contents += label_file_line(khz, *fitting);
-  }
-  if (!replace_file_contents(database.current_database_file, contents)) {
+  const std::string& path = database.current_database_file;
+  make_missing_directory(path);
+  // Labels another program (the importer, a second MERIDAN) put into the file since it was
+  // read are kept: they go into a copy of the list, which replaces the list once written.
+  std::optional<LabelList> merged;
+  int taken = 0;
+  std::string written;
+  const ReplaceResult result = rewrite_file(path, [&](const std::optional<std::string>& now) {
+    merged.reset();
+    taken = 0;
+    if (database.read && now && *now != database.read_text) {
+      merged = database.list;
+      taken = take_labels_added_elsewhere(database.read_text, *now, *merged);
+    }
+    written = database_text(merged ? *merged : database.list);
+    return written;
+  });
+  if (result.status == ReplaceStatus::failed) {
     surface.set_text_colour(kSaveErrorColour);
     surface.set_text_position(kMessageRow, kMessageColumn);
-    surface.out_text("Could not update " + database.current_database_file + ".");
+    surface.out_text("Could not update " + path + ". " + result.reason + ".");
     return false;
   }
+  if (merged) database.list = std::move(*merged);
   database.list.label_error_count = 0;
+  if (result.status == ReplaceStatus::discarded) {
+    show_message(surface, "");  // the file is a link to /dev/null: nothing to report
+    return true;
+  }
+  database.read_text = std::move(written);
+  database.read = true;
+  if (taken == 0) {
+    show_saved(surface, "Saved " + path + ".");
+  } else {
+    show_saved(surface, "Saved " + path + ", with " + std::to_string(taken) +
+                            (taken == 1 ? " label" : " labels") + " another program added.");
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 // list and writing the list back to the current hour file (Save DB).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ constexpr std::string_view kCommonFileName = "cmnband.mrd";
 struct LabelDatabase {
   LabelList list;
   std::string current_database_file;  // the hour file Save DB writes to
+  // Its contents when it was last read or written (nullopt: there was none), so that Save DB
+  // can tell what another program added since.
+  std::optional<std::string> read_text;
+  bool read = false;  // read_text holds what select_database found
 };
 
 // The data directory on this platform: a DOS drive prefix ("c:\") is dropped and backslashes
@@ -37,9 +42,11 @@ enum class LoadMode { replace, append };
 // 0, the list is emptied when replacing, and every malformed line adds 1 to the count.
 void load_label_file(LabelList& list, const std::string& path, LoadMode mode);
 
-// Writes every label with a name to current_database_file, replacing the file atomically.
-// On failure shows "Could not update <path>." in red on the message line (over what it shows)
-// and returns false; the old file and the list stay as they were.
+// Writes every label with a name to current_database_file, replacing the file atomically,
+// creating the data directory when it is missing, and keeping the labels another program
+// added to the file since it was read (they join the list). Shows "Saved <path>." on the
+// message line. On failure shows "Could not update <path>. <Reason>." in red on the message
+// line (over what it shows) and returns false; the old file and the list stay as they were.
 bool save_label_file(LabelDatabase& database, Surface& surface);
 
 }  // namespace meridan

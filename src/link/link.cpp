@@ -11,6 +11,8 @@ namespace {
 constexpr int kLinkMessageColour = 4;  // red
 constexpr std::string_view kLostMessage = "Serial port failed: the receiver gets no commands.";
 constexpr std::string_view kRestoredMessage = "Serial port back: the receiver gets commands again.";
+constexpr std::string_view kStalledMessage =
+    "Serial line stalled: the receiver is not taking commands.";
 
 }  // namespace
 
@@ -67,6 +69,9 @@ void Link::send_string(std::string_view text) {
       return;
     case SerialWriteStatus::restored:
       show_link_message(kRestoredMessage);
+      return;
+    case SerialWriteStatus::stalled:
+      show_link_message(kStalledMessage);
       return;
   }
 }

@@ -101,7 +101,8 @@ struct SerialOpenResult {
 enum class SerialWriteStatus {
   sent,      // every byte has left
   lost,      // the device failed; nothing more could be sent
-  restored,  // the device had failed, was opened again, and the bytes have left
+  restored,  // the device had failed or stalled, and the bytes have left
+  stalled,   // the line takes no bytes (the far end stopped reading): not all have left
 };
 
 class SerialDevice {
@@ -109,7 +110,7 @@ class SerialDevice {
   virtual ~SerialDevice() = default;
   // Opens port COMn (n = 1..4) at the given speed, 8 data bits, no parity, 1 stop bit.
   virtual SerialOpenResult open(int port_number, long bits_per_second) = 0;
-  // Writes the bytes and returns once they have left.
+  // Writes the bytes and returns once they have left, or a few seconds at most.
   virtual SerialWriteStatus write(std::string_view bytes) = 0;
 };
 

@@ -7,18 +7,19 @@
 #include <asm/termbits.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
-
-#include "platform/fd_write.h"
 
 namespace meridan {
 
@@ -156,11 +157,11 @@ SerialOpenResult PosixSerialDevice::open_device() {
     const int error = errno;
     return fail(error == EINVAL ? SerialOpenStatus::bad_speed : SerialOpenStatus::failed, error);
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return fail(SerialOpenStatus::failed, errno);
-  }
+  // The descriptor stays non-blocking: writes wait in poll, with a time limit, so a line
+  // that stops draining cannot hold the program.
   fd_ = fd;
+  stalled_ = false;
+  unsent_.clear();
   return result;
 }
 
@@ -176,26 +177,100 @@ SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
     if (open_device().status != SerialOpenStatus::ok) return SerialWriteStatus::lost;
     reopened = true;
   }
-  if (!write_and_drain(bytes)) {
+  const SerialWriteStatus status = write_open(bytes);
+  if (status == SerialWriteStatus::lost) {
     drop_device();
     failed_ = true;
     last_attempt_ = now_();
-    return SerialWriteStatus::lost;
+    return status;
   }
-  if (reopened && failed_) {
+  if (status == SerialWriteStatus::sent && reopened && failed_) {
     failed_ = false;
     return SerialWriteStatus::restored;
   }
-  return SerialWriteStatus::sent;
+  return status;
 }
 
-bool PosixSerialDevice::write_and_drain(std::string_view bytes) {
-  if (!write_all(fd_, bytes)) return false;
-  // Wait until the bytes have left (tcdrain), so the caller never gets ahead of the line.
-  while (::ioctl(fd_, TCSBRK, 1) != 0) {
-    if (errno != EINTR) return false;
+SerialWriteStatus PosixSerialDevice::write_open(std::string_view bytes) {
+  using Clock = std::chrono::steady_clock;
+  const bool was_stalled = stalled_;
+  if (stalled_) {
+    // Nothing new goes out until the line has taken everything before it.
+    std::string_view rest = unsent_;
+    const Outcome tail = write_until(rest, Clock::now());
+    if (tail == Outcome::failed) return SerialWriteStatus::lost;
+    unsent_ = std::string(rest);
+    if (!unsent_.empty() || output_queued()) return SerialWriteStatus::stalled;
   }
-  return true;
+  std::string_view rest = bytes;
+  // Once stalled, a command goes out only when the line takes it at once.
+  const Outcome written =
+      write_until(rest, was_stalled ? Clock::now() : Clock::now() + kWriteTimeout);
+  if (written == Outcome::failed) return SerialWriteStatus::lost;
+  if (written == Outcome::timed_out) {
+    // What was taken of the command stays taken; the rest goes first when the line moves.
+    if (was_stalled && rest.size() == bytes.size()) return SerialWriteStatus::stalled;
+    unsent_ = std::string(rest);
+    stalled_ = true;
+    return SerialWriteStatus::stalled;
+  }
+  const Outcome drained = drain_until(Clock::now() + kWriteTimeout);
+  if (drained == Outcome::failed) return SerialWriteStatus::lost;
+  if (drained == Outcome::timed_out) {
+    stalled_ = true;
+    return SerialWriteStatus::stalled;
+  }
+  stalled_ = false;
+  return was_stalled ? SerialWriteStatus::restored : SerialWriteStatus::sent;
+}
+
+PosixSerialDevice::Outcome PosixSerialDevice::write_until(std::string_view& rest,
+                                                          Deadline deadline) {
+  while (!rest.empty()) {
+    const ssize_t written = ::write(fd_, rest.data(), rest.size());
+    if (written > 0) {
+      rest.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN) return Outcome::failed;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Outcome::timed_out;
+    pollfd room{fd_, POLLOUT, 0};
+    if (::poll(&room, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+      return Outcome::failed;
+    }
+  }
+  return Outcome::done;
+}
+
+bool PosixSerialDevice::output_queued() {
+  int queued = 0;
+  return ::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0;
+}
+
+PosixSerialDevice::Outcome PosixSerialDevice::drain_until(Deadline deadline) {
+  // The bytes still queued are waited for in steps of the time they take on the line, so a
+  // stopped line is given up at the deadline instead of in tcdrain, which never returns.
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return Outcome::failed;
+    if (queued <= 0) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return Outcome::timed_out;
+    const auto on_line = std::chrono::microseconds(static_cast<long long>(queued) * 10'000'000LL /
+                                                   std::max(speed_, 1L));
+    const auto step = std::min<std::chrono::steady_clock::duration>(
+        std::max<std::chrono::steady_clock::duration>(on_line, std::chrono::milliseconds(1)),
+        deadline - now);
+    std::this_thread::sleep_for(step);
+  }
+  // The queue is empty: what is left is the transmitter's last character.
+  while (::ioctl(fd_, TCSBRK, 1) != 0) {
+    if (errno != EINTR) return Outcome::failed;
+  }
+  return Outcome::done;
 }
 
 void PosixSerialDevice::drop_device() {

@@ -1,5 +1,6 @@
 // The real serial device on a POSIX system: COMn mapped onto a tty, raw 8N1 at the asked
-// speed, held exclusively, every write drained, reopened after the device went away.
+// speed, held exclusively, every write drained within a time limit, reopened after the device
+// went away.
 #pragma once
 
 #include <chrono>
@@ -27,11 +28,25 @@ class PosixSerialDevice : public SerialDevice {
   SerialOpenResult open(int port_number, long bits_per_second) override;
   // Returns lost at once while the device is gone; tries to open it again at most once a
   // second, and returns restored for the write that went out on the reopened device.
+  // A line that takes no bytes for kWriteTimeout (the far end stopped reading) returns
+  // stalled; until it moves again, later writes return stalled at once, sending nothing new
+  // (what of a command was not taken goes first when it moves, so no command is cut), and the
+  // first write that goes out then returns restored.
   SerialWriteStatus write(std::string_view bytes) override;
 
+  static constexpr std::chrono::seconds kWriteTimeout{2};
+
  private:
+  enum class Outcome { done, timed_out, failed };
+  using Deadline = std::chrono::steady_clock::time_point;
+
   SerialOpenResult open_device();
-  bool write_and_drain(std::string_view bytes);
+  SerialWriteStatus write_open(std::string_view bytes);
+  // Writes what the line takes of `rest` until the deadline; `rest` keeps what was not taken.
+  Outcome write_until(std::string_view& rest, Deadline deadline);
+  // Waits until the bytes have left (tcdrain), until the deadline.
+  Outcome drain_until(Deadline deadline);
+  bool output_queued();
   void drop_device();
 
   TimeSource now_;
@@ -40,6 +55,8 @@ class PosixSerialDevice : public SerialDevice {
   std::string path_;
   long speed_ = 0;
   bool failed_ = false;
+  bool stalled_ = false;
+  std::string unsent_;  // the part of a command the stalled line did not take
   std::chrono::steady_clock::time_point last_attempt_{};
 };
 

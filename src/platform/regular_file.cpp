@@ -1,31 +1,112 @@
-// Opening regular files without ever waiting on a FIFO or a device.
+// Opening regular files without ever waiting on a FIFO or a device, and the rule for links.
 #include "platform/regular_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <array>
+#include <climits>
 
 namespace meridan {
 
+namespace {
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool is_null_device(const struct stat& entry) {
+  struct stat null_device {};
+  return S_ISCHR(entry.st_mode) && ::stat("/dev/null", &null_device) == 0 &&
+         S_ISCHR(null_device.st_mode) && entry.st_rdev == null_device.st_rdev;
+}
+
+LinkEnd refused(std::string why) {
+  return LinkEnd{LinkStatus::refused, {}, std::move(why)};
+}
+
+// procfs and sysfs files look regular but are the kernel's: some wait on a read for ever.
+bool on_kernel_file_system(int fd) {
+  struct statfs system {};
+  if (::fstatfs(fd, &system) != 0) return false;
+  return system.f_type == PROC_SUPER_MAGIC || system.f_type == SYSFS_MAGIC ||
+         system.f_type == DEBUGFS_MAGIC || system.f_type == TRACEFS_MAGIC;
+}
+
+}  // namespace
+
+LinkEnd follow_links(const std::string& start) {
+  const uid_t user = ::geteuid();
+  std::string path = start;
+  bool through_link = false;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      return refused("It is a link to nothing");
+    }
+    if (!S_ISLNK(entry.st_mode)) {
+      if (is_null_device(entry)) return LinkEnd{LinkStatus::null_device, path, {}};
+      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!S_ISREG(entry.st_mode)) return refused("It is a link to no regular file");
+      if (entry.st_uid != user) return refused("It is a link to another user's file");
+      return LinkEnd{LinkStatus::followed, path, {}};
+    }
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+    if (length <= 0) return refused("It is a link that cannot be read");
+    const std::string link(buffer.data(), static_cast<std::size_t>(length));
+    std::string next = link.front() == '/' ? link : directory_of(path) + "/" + link;
+    // A link to /dev/null sends the contents nowhere, whoever made it: nothing can come of it.
+    struct stat end {};
+    if (::stat(next.c_str(), &end) == 0 && is_null_device(end)) {
+      return LinkEnd{LinkStatus::null_device, next, {}};
+    }
+    if (entry.st_uid != user) return refused("It is a link of another user");
+    through_link = true;
+    path = std::move(next);
+  }
+  return refused("It is a chain of too many links");
+}
+
 bool is_regular_file(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return open_regular_file(path) != nullptr;
 }
 
 File open_regular_file(const std::string& path) {
-  // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const LinkEnd end = follow_links(path);
+  if (end.status == LinkStatus::refused || end.status == LinkStatus::null_device) return nullptr;
+  // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; O_NOFOLLOW opens the
+  // end of the chain just checked, not a link put there since.
+  const int fd = ::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || on_kernel_file_system(fd)) {
     ::close(fd);
     return nullptr;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   File file(::fdopen(fd, "rb"));
   if (!file) ::close(fd);
   return file;
+}
+
+std::optional<std::string> read_regular_file(const std::string& path) {
+  const File file = open_regular_file(path);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  std::array<char, 65536> buffer;
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+    bytes.append(buffer.data(), got);
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace meridan

@@ -1,10 +1,13 @@
-// Opening the program's own text files for reading: only regular files, and never blocking,
-// so a directory, a FIFO or a device named like one of them counts as a file that cannot be
-// opened instead of hanging the program.
+// Opening the program's own text files for reading: only regular files, never blocking, and
+// never through a link someone else planted, so a directory, a FIFO, a device or a foreign
+// link named like one of them counts as a file that cannot be opened instead of hanging the
+// program or reading someone else's file. Also the rule for following links, which the
+// rewrites share.
 #pragma once
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace meridan {
@@ -14,9 +17,34 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// True when path names (through its symbolic links) a regular file.
+enum class LinkStatus {
+  none,         // path is no link (it may not exist)
+  followed,     // path is a chain of links the rule allows; `path` is its end
+  null_device,  // a link to /dev/null (or the device itself): contents go nowhere
+  refused,      // a link the rule does not follow; `why` says which rule
+};
+
+struct LinkEnd {
+  LinkStatus status = LinkStatus::none;
+  std::string path;  // the end of the chain (path itself when no link)
+  std::string why;   // for refused: a sentence without its full stop
+};
+
+// Follows the chain of symbolic links at path: allowed only when every link belongs to the
+// user running the program and its end is a regular file of that user (the rule the kernel
+// applies to links in shared directories, made strict, since a link in the program's folders
+// decides where its files go).
+LinkEnd follow_links(const std::string& path);
+
+// True when path names a regular file that open_regular_file would open.
 bool is_regular_file(const std::string& path);
-// The file opened for binary reading, or nullptr when it cannot be opened or is no regular file.
+// The file opened for binary reading, or nullptr when it cannot be opened, is no regular
+// file, is reached through a link the rule refuses, or belongs to the kernel's own file
+// systems (whose files, /proc/kmsg among them, may wait for ever on a read). The descriptor
+// stays non-blocking, so a read that would wait ends the file instead.
 File open_regular_file(const std::string& path);
+// The whole contents of the file open_regular_file opens; nullopt when it cannot be opened or
+// a read fails.
+std::optional<std::string> read_regular_file(const std::string& path);
 
 }  // namespace meridan

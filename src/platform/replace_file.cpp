@@ -1,20 +1,41 @@
-// Atomic replacement of a file: temporary file, fsync, rename.
+// Atomic replacement of a file: which links may be followed, the directory lock, the temporary
+// file, fsync and rename.
 #include "platform/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "platform/fd_write.h"
+#include "platform/regular_file.h"
 
 namespace meridan {
 
 namespace {
+
+// Another writer of the directory holds the lock for the time one rewrite takes; one that
+// holds it longer is not waited for.
+constexpr auto kLockPatience = std::chrono::seconds(2);
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+ReplaceResult failure(std::string reason) {
+  return ReplaceResult{ReplaceStatus::failed, std::move(reason)};
+}
+
+ReplaceResult os_failure(int error) {
+  return failure(std::strerror(error));
+}
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -23,63 +44,136 @@ std::string directory_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Creates a fresh temporary file beside path. Mode 0666 lets the umask decide, as creating the
-// file directly would; an existing file's permission bits are kept instead.
-int open_temporary(const std::string& path, std::string& temp_path) {
+std::string base_name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The lock every writer of this program takes on the directory of the file it rewrites. An
+// unreadable directory cannot be locked; its files are written without the lock.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& directory)
+      : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  ~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  // False when another writer kept the lock beyond our patience.
+  bool take() {
+    if (fd_ < 0) return true;
+    const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here: go on
+      if (std::chrono::steady_clock::now() >= give_up) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+  // Syncs the directory, so the rename itself reaches the disk; a failure loses nothing.
+  void sync() const {
+    if (fd_ >= 0) ::fsync(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+// "NAME.tmpPID-N": the names earlier versions gave their temporary files.
+bool is_old_temporary_name(std::string_view entry, std::string_view prefix) {
+  if (!entry.starts_with(prefix)) return false;
+  entry.remove_prefix(prefix.size());
+  const std::size_t dash = entry.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == entry.size()) return false;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (i != dash && !std::isdigit(static_cast<unsigned char>(entry[i]))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that interrupted writes of this file left behind, ours only.
+// Called under the lock, so no writer of this program is using them.
+void remove_leftovers(const std::string& path) {
+  const std::string directory = directory_of(path);
+  const std::string prefix = base_name(path) + std::string(kTemporarySuffix);
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!is_old_temporary_name(entry->d_name, prefix)) continue;
+    const std::string name = directory + "/" + entry->d_name;
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid()) {
+      ::unlink(name.c_str());
+    }
+  }
+  ::closedir(listing);
+}
+
+// Creates the temporary file fresh, in place of one an interrupted write left. Mode 0666 lets
+// the umask decide, as creating the file directly would; an existing file's permission bits
+// are kept instead.
+int open_temporary(const std::string& path, const std::string& temp_path) {
   mode_t mode = 0666;
   struct stat old_file {};
   const bool keep_mode = ::stat(path.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode);
   if (keep_mode) mode = old_file.st_mode & 07777;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_path = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      if (keep_mode) ::fchmod(fd, mode);  // the umask must not narrow it
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
+  ::unlink(temp_path.c_str());
+  // O_NOFOLLOW | O_EXCL: a link or file planted under the temporary name is never written.
+  const int fd =
+      ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd >= 0 && keep_mode) ::fchmod(fd, mode);  // the umask must not narrow it
+  return fd;
 }
 
-// The file a rewrite must replace: the end of the chain of symbolic links, if any, so the
-// link itself stays in place.
-std::string replacement_target(std::string path) {
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat entry {};
-    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return path;
-    std::array<char, PATH_MAX> buffer{};
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
-    if (length <= 0) return path;
-    std::string link(buffer.data(), static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : directory_of(path) + "/" + link;
+ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, bool reads_current) {
+  const LinkEnd end = follow_links(name);
+  if (end.status == LinkStatus::refused) return failure(end.why);
+  if (end.status == LinkStatus::null_device) return ReplaceResult{ReplaceStatus::discarded, {}};
+  const std::string& path = end.path;
+  // The file is replaced, not written into, so its own permissions would not stop the
+  // rewrite: one the user may not write is left alone, as opening it for writing would.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    return os_failure(errno);
   }
-  return path;
+  DirectoryLock lock(directory_of(path));
+  if (!lock.take()) return failure("Another program is writing it");
+  remove_leftovers(path);
+  const std::string contents = compose(reads_current ? read_regular_file(path) : std::nullopt);
+  const std::string temp_path = path + std::string(kTemporarySuffix);
+  const int fd = open_temporary(path, temp_path);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EEXIST) return failure("Another user's file is in the way: " + temp_path);
+    return os_failure(error);
+  }
+  int error = 0;
+  if (!write_all(fd, contents) || ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp_path.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp_path.c_str());
+    return os_failure(error);
+  }
+  lock.sync();
+  return ReplaceResult{ReplaceStatus::written, {}};
 }
 
 }  // namespace
 
-bool replace_file_contents(const std::string& name, std::string_view contents) {
-  const std::string path = replacement_target(name);
-  // The file is replaced, not written into, so its own permissions would not stop the
-  // rewrite: one the user may not write is left alone, as opening it for writing would.
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
-  std::string temp_path;
-  const int fd = open_temporary(path, temp_path);
-  if (fd < 0) return false;
-  const bool written = write_all(fd, contents) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp_path.c_str(), path.c_str()) != 0) {
-    ::unlink(temp_path.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the directory; a failure here loses nothing.
-  const int dir = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+ReplaceResult rewrite_file(const std::string& path, const ComposeContents& compose) {
+  return rewrite(path, compose, true);
+}
+
+ReplaceResult replace_file(const std::string& path, std::string_view contents) {
+  const auto same = [contents](const std::optional<std::string>&) { return std::string(contents); };
+  return rewrite(path, same, false);
+}
+
+bool replace_file_contents(const std::string& path, std::string_view contents) {
+  return replace_file(path, contents).status != ReplaceStatus::failed;
 }
 
 }  // namespace meridan

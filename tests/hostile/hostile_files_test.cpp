@@ -182,7 +182,7 @@ TEST_F(HostileFiles, HourFileThatIsADirectoryIsPassedOverAndSaveDbSaysSo) {
   ASSERT_TRUE(session.app().pass());
   EXPECT_TRUE(session.headless().serial_bytes().ends_with("F00710000"));
   ASSERT_TRUE(session.click(kSaveDb));
-  EXPECT_EQ(session.message_line(), "Could not update meridan/dband0.mrd.");
+  EXPECT_EQ(session.message_line(), "Could not update meridan/dband0.mrd. Is a directory.");
   EXPECT_EQ(session.app().surface().text_colour(), 4);
   EXPECT_TRUE(fs::is_directory("meridan/dband0.mrd"));
   EXPECT_EQ(std::distance(fs::directory_iterator("meridan"), {}), 1);
@@ -194,7 +194,9 @@ TEST_F(HostileFiles, MissingDataDirectoryReadsNothingAndSaveDbSaysSo) {
   ASSERT_TRUE(session.app().start());
   ASSERT_TRUE(session.app().pass());
   ASSERT_TRUE(session.click(kSaveDb));
-  EXPECT_EQ(session.message_line(), "Could not update no/such/place/dband0.mrd.");
+  // Only the last level of the data directory is made: a missing parent is a wrong datapath.
+  EXPECT_EQ(session.message_line(),
+            "Could not update no/such/place/dband0.mrd. No such file or directory.");
   EXPECT_FALSE(fs::exists("no"));
 }
 
@@ -207,8 +209,10 @@ TEST_F(HostileFiles, ThousandCharacterDatapathKeepsSeventyAndTheRunGoesOn) {
   ASSERT_TRUE(session.app().start());
   ASSERT_TRUE(session.app().pass());
   ASSERT_TRUE(session.click(kSaveDb));
-  const std::string expected = "Could not update " + std::string(70, 'p') + "/dband0.mrd.";
+  // The missing data directory is made, one level.
+  const std::string expected = "Saved " + std::string(70, 'p') + "/dband0.mrd.";
   EXPECT_EQ(session.message_line(), expected.substr(0, 74));
+  EXPECT_TRUE(fs::is_regular_file(std::string(70, 'p') + "/dband0.mrd"));
   EXPECT_FALSE(session.click(kExit));
   EXPECT_EQ(lines_of(read_file("MERIDAN.INI"))[2], "datapath=" + std::string(70, 'p'));
 }

@@ -29,6 +29,7 @@ struct At {
   int y;
 };
 constexpr At kSetFreq{300, 337};
+constexpr At kDialMark{300, 352};
 constexpr At kSaveDb{300, 367};
 constexpr At kSearch{321, 412};
 constexpr At kExit{568, 420};

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -68,14 +69,17 @@ int kill_saves_at_random(const std::string& path, const std::function<void(int)>
   return became_new;
 }
 
-// A killed save leaves its temporary file behind (the old file stays whole); they are counted
-// so that the log shows it.
-void report(int became_new, int rounds) {
+// A killed save may leave its temporary file behind (the old file stays whole), but always
+// under the one name the next write reuses: there is never more than one, and a save that
+// runs to its end leaves none.
+void expect_no_debris(int became_new, int rounds, const std::function<void()>& full_save) {
   const auto files = std::distance(fs::directory_iterator("."), {});
   std::cout << rounds << " kills: " << became_new << " after the rename, " << rounds - became_new
             << " before it; " << files - 1 << " temporary files left\n";
+  EXPECT_LE(files - 1, 1);
+  full_save();
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1);
 }
-
 using KillDuringSave = ScratchDirectory;
 
 TEST_F(KillDuringSave, HourFileIsAlwaysTheOldOrTheNewList) {
@@ -92,15 +96,19 @@ TEST_F(KillDuringSave, HourFileIsAlwaysTheOldOrTheNewList) {
   for (int v = 0; v < 2; ++v) {
     ASSERT_TRUE(save_label_file(databases[v], surface));
     contents[v] = read_file("dband14.mrd");
+    databases[v].read = false;
   }
+  // Each version is the one writer's list at another time: it takes the file as its own.
   const auto save = [&](int v) {
     Surface child_surface;
-    save_label_file(databases[v], child_surface);
+    LabelDatabase writer = databases[v];
+    writer.read = false;
+    save_label_file(writer, child_surface);
   };
   const int became_new = kill_saves_at_random("dband14.mrd", save, contents, 100);
   EXPECT_GT(became_new, 0);
   EXPECT_LT(became_new, 100);  // some kills came before the rename
-  report(became_new, 100);
+  expect_no_debris(became_new, 100, [&] { save(0); });
 }
 
 TEST_F(KillDuringSave, IniIsAlwaysTheOldOrTheNewSettings) {
@@ -116,7 +124,27 @@ TEST_F(KillDuringSave, IniIsAlwaysTheOldOrTheNewSettings) {
   const auto save = [&](int v) { write_settings(settings, memories[v]); };
   const int became_new = kill_saves_at_random("MERIDAN.INI", save, contents, 100);
   EXPECT_GT(became_new, 0);
-  report(became_new, 100);
+  expect_no_debris(became_new, 100, [&] { save(0); });
+}
+
+}  // namespace
+}  // namespace meridan::hostile
+
+namespace meridan::hostile {
+namespace {
+
+// What interrupted writes of earlier versions left (a temporary name of their own each time)
+// goes at the next write of the same file; other files and other users' files stay.
+TEST_F(KillDuringSave, LeftoversOfEarlierWritesAreRemoved) {
+  for (const char* name : {"MERIDAN.INI.tmp4242-0", "MERIDAN.INI.tmp17-3", "MERIDAN.INI.tmp"}) {
+    write_file(name, std::string(1 << 20, 'x'));
+  }
+  write_file("MERIDAN.INI.tmpnotes", "mine");
+  write_file("other.tmp12-0", "not ours to remove");
+  ASSERT_TRUE(write_settings(Settings{}, CommandMemory{}));
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(".")) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"MERIDAN.INI", "MERIDAN.INI.tmpnotes", "other.tmp12-0"}));
 }
 
 }  // namespace

@@ -169,14 +169,32 @@ void expect_save_message(const Surface& surface, const std::string& text) {
   EXPECT_EQ(surface.text_cell(kMessageRow, kMessageColumn + static_cast<int>(text.size())), '#');
 }
 
-TEST_F(LabelFiles, SaveIntoAMissingDirectoryReportsIt) {
+TEST_F(LabelFiles, SaveMakesTheMissingDataDirectoryAndSaysSaved) {
   database.list.store_label("A", 100);
   database.list.label_error_count = 2;
   database.current_database_file = hour_file_name("c:\\meridan", 14);
+  show_message(surface, "Could not update meridan/dband14.mrd.");
+  surface.set_text_colour(7);
+  EXPECT_TRUE(save_label_file(database, surface));
+  EXPECT_EQ(read_file("meridan/dband14.mrd"), "100.000000\t\"A\"\r\n");
+  EXPECT_EQ(database.list.label_error_count, 0);
+  // The line is cleared first: nothing of the earlier failure stays.
+  std::string line;
+  for (int column = kMessageColumn; column < kMessageColumn + 40; ++column) {
+    line += surface.text_cell(kMessageRow, column);
+  }
+  EXPECT_EQ(line, "Saved meridan/dband14.mrd." + std::string(14, ' '));
+  EXPECT_EQ(surface.text_colour(), 7);  // put back for the caller's drawing
+}
+
+TEST_F(LabelFiles, SaveMakesOnlyTheLastLevelOfTheDataDirectory) {
+  database.list.store_label("A", 100);
+  database.current_database_file = hour_file_name("c:\\no\\meridan", 14);
   show_message(surface, std::string(70, '#'));
   EXPECT_FALSE(save_label_file(database, surface));
-  expect_save_message(surface, "Could not update meridan/dband14.mrd.");
-  EXPECT_EQ(database.list.label_error_count, 2);
+  expect_save_message(surface,
+                      "Could not update no/meridan/dband14.mrd. No such file or directory.");
+  EXPECT_FALSE(std::filesystem::exists("no"));
   EXPECT_EQ(labels_of(database.list), (Labels{{100, "A"}}));
 }
 
@@ -189,7 +207,7 @@ TEST_F(LabelFiles, AFailedSaveLeavesTheOldFileWhole) {
   database.current_database_file = "meridan/dband14.mrd";
   show_message(surface, std::string(70, '#'));
   EXPECT_FALSE(save_label_file(database, surface));
-  expect_save_message(surface, "Could not update meridan/dband14.mrd.");
+  expect_save_message(surface, "Could not update meridan/dband14.mrd. Permission denied.");
   EXPECT_EQ(read_file("meridan/dband14.mrd"), "100 \"OLD\"\r\n");
 }
 

@@ -110,6 +110,13 @@ TEST_F(LinkTest, LostLineShowsRedMessageKeepsMemoryAndReportsRestore) {
   EXPECT_EQ(message_line(surface), "Serial port back: the receiver gets commands again.");
 }
 
+TEST_F(LinkTest, StalledLineSaysTheReceiverTakesNoCommandsAndKeepsMemory) {
+  device.next_status = SerialWriteStatus::stalled;
+  link.send_command("F01423050");
+  EXPECT_EQ(link.memory().f, "F01423050");  // saved at EXIT all the same
+  EXPECT_EQ(message_line(surface), "Serial line stalled: the receiver is not taking commands.");
+}
+
 TEST_F(LinkTest, LinkMessagesAreDrawnInRed) {
   device.next_status = SerialWriteStatus::lost;
   link.send_command("G1");

@@ -196,5 +196,55 @@ TEST_F(PosixSerialTest, VanishedDeviceIsLostWithoutHangAndRestoredWhenBack) {
   EXPECT_EQ(read_peer(4), "D3B1");
 }
 
+// The far end stops reading (socat suspended, as a receiver that hangs): the write gives up
+// after the time limit, later ones return at once, and when the line moves again nothing
+// that went out is cut: the line carries whole commands and then the next one.
+TEST_F(PosixSerialTest, StalledLineTimesOutAndNoCommandIsCut) {
+  PosixSerialDevice device(clock_);
+  ASSERT_EQ(device.open(1, 115200).status, SerialOpenStatus::ok);
+  ::kill(socat_, SIGSTOP);
+  // Whatever the assertions do, socat runs again at the end, so that TearDown can stop it.
+  struct Resume {
+    pid_t socat;
+    ~Resume() { ::kill(socat, SIGCONT); }
+  } resume{socat_};
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += "F00113000";
+  using Clock = std::chrono::steady_clock;
+  std::size_t sent = 0;
+  SerialWriteStatus status = SerialWriteStatus::sent;
+  auto started = Clock::now();
+  while (sent < (4u << 20) && (status = device.write(hundred)) == SerialWriteStatus::sent) {
+    sent += hundred.size();
+    started = Clock::now();
+  }
+  ASSERT_EQ(status, SerialWriteStatus::stalled) << sent << " bytes went out";
+  const auto stall = Clock::now() - started;
+  started = Clock::now();
+  const SerialWriteStatus again = device.write("D2");
+  const auto quick = Clock::now() - started;
+  EXPECT_EQ(again, SerialWriteStatus::stalled);
+  const auto ms = [](auto duration) {
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+  };
+  std::printf("stalled after %zu bytes; the stalled write took %lld ms, the next one %lld ms\n",
+              sent, ms(stall), ms(quick));
+  EXPECT_LT(quick, PosixSerialDevice::kWriteTimeout);
+  ::kill(socat_, SIGCONT);
+
+  // The line moves again: what it holds is read, then the next command goes out whole.
+  std::string line;
+  for (std::string got; !(got = read_peer(1 << 20)).empty();) line += got;
+  EXPECT_EQ(device.write("D3"), SerialWriteStatus::restored);
+  // It follows the rest of the command the stalled line had cut.
+  for (std::string got; !line.ends_with("D3") && !(got = read_peer(1 << 20)).empty();) line += got;
+  ASSERT_TRUE(line.ends_with("D3"));
+  std::string whole;
+  while (whole.size() + 2 < line.size()) whole += "F00113000";
+  EXPECT_EQ(line, whole + "D3");
+  EXPECT_EQ(device.write("B1"), SerialWriteStatus::sent);
+}
+
 }  // namespace
 }  // namespace meridan

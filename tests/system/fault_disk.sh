@@ -6,23 +6,7 @@
 # prints "skipped" and passes where that is impossible.
 set -u
 replay="$MERIDAN_BIN/meridan-replay"
-if [ -z "${MERIDAN_FAULT_NS:-}" ]; then
-  if ! unshare -m --propagation private true 2>/dev/null; then
-    echo "skipped: no private mount namespace"
-    exit 0
-  fi
-  MERIDAN_FAULT_NS=1 exec unshare -m --propagation private bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-chmod 755 "$work"
-mkdir -m 777 "$work/out"
-trap 'umount "$work/disk" 2>/dev/null; rm -rf "$work"' EXIT
-fail=0
-say_fail() {
-  echo "FAIL ($1): $2"
-  fail=1
-}
+. "$(dirname "$0")/lib/fault_namespace.sh"
 
 old_ini=$'port=COM1\r\nD2\r\nF01423050\r\n'
 old_hour=$'100.000000\t"OLD"\r\n'

@@ -1,0 +1,84 @@
+#!/bin/bash
+# Ways a run ends besides EXIT, in a real window under Xvfb: a hang-up, the X server killed, and
+# SIGTERM while the serial line has stopped draining. Each must leave MERIDAN.INI as EXIT
+# would: the mode and bandwidth chosen in the run are there.
+set -u
+bin="$MERIDAN_BIN/meridan"
+. "$(dirname "$0")/lib/window_session.sh"
+need_tools Xvfb xdotool socat
+start_display 161 220
+xvfb=${children[-1]}
+
+click() {
+  xdotool mousemove --sync "$(root_x "$1")" "$(root_y "$2")" || fail "mousemove"
+  xdotool click 1 || fail "click"
+}
+stopped() { ! kill -0 "$pid" 2>/dev/null; }
+ini_line() { sed -n "$1p" "$run/MERIDAN.INI" | tr -d '\r'; }
+startup="H1A0B0D4F00113000G0I0D5F00113000G0A0H1A0B0D5F00113000G0I0D4B0"
+# choose_usb: mode USB (D2) and bandwidth NARROW (B2), seen on the line.
+choose_usb() {
+  wait_until 10 prefix_is "$startup" || fail "start-up sent $(cat "$bytes")"
+  mark
+  click 73 340
+  wait_until 10 sent_since_mark D2 || fail "USB sent $(new_bytes)"
+  click 196 400
+  wait_until 10 sent_since_mark B2 || fail "NARROW sent $(new_bytes)"
+}
+# ended_with STATUS: the program ended by itself with that status, the settings saved.
+ended_with() {
+  wait_until 15 stopped || fail "program still running"
+  wait "$pid"
+  local status=$?
+  [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+  [ "$(ini_line 8)" = D2 ] && [ "$(ini_line 6)" = B2 ] ||
+    fail "MERIDAN.INI not saved: $(tr '\r\n' '  ' <"$run/MERIDAN.INI")"
+  rm -f "$run/MERIDAN.INI"
+}
+
+# ---- SIGHUP (the terminal closed): saved, exit status 0 as for EXIT.
+start_program 1
+choose_usb
+kill -HUP "$pid"
+ended_with 0
+echo "SIGHUP: saved"
+
+# ---- The X server killed: saved before the display's loss ends the program (status 1).
+start_program 2
+choose_usb
+kill -KILL "$xvfb"
+{ wait "$xvfb"; } 2>/dev/null
+ended_with 1
+grep -q "display connection is lost" "$run/err2" || fail "no word of the lost display"
+echo "X server killed: saved"
+
+# ---- The line's far end suspended: the program stays live and obeys SIGTERM.
+if [ "$(id -u)" != 0 ]; then
+  echo "skipped the stalled line: filling the line's buffer from outside needs root"
+  exit 0
+fi
+start_display 161 220
+start_program 3
+socat_pid=${children[-3]}
+wait_until 10 prefix_is "$startup" || fail "start-up sent $(cat "$bytes")"
+kill -STOP "$socat_pid"
+# Nobody drains the line now: fill its buffer to the last byte (root may open the held port).
+timeout 3 dd if=/dev/zero of="$run/COM1" bs=1 count=1048576 2>/dev/null
+started=$(date +%s%N)
+click 73 340                                   # USB: its D2 waits 2 s, then gives up
+sleep 3                                        # (two presses before one pass count as one)
+click 196 400                                  # NARROW: given up at once
+sleep 1
+terminated=$(date +%s%N)
+kill -TERM "$pid"
+wait_until 10 stopped || { kill -CONT "$socat_pid"; fail "SIGTERM not obeyed on a stalled line"; }
+took=$((($(date +%s%N) - started) / 1000000))
+obeyed=$((($(date +%s%N) - terminated) / 1000000))
+kill -CONT "$socat_pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+[ "$(ini_line 8)" = D2 ] && [ "$(ini_line 6)" = B2 ] ||
+  fail "clicks on a stalled line not kept: $(tr '\r\n' '  ' <"$run/MERIDAN.INI")"
+echo "stalled line: both clicks kept (${took} ms from the first click to the end); SIGTERM obeyed in ${obeyed} ms"
+echo "PASS"
