@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <istream>
 #include <ostream>
 
 #include "platform/regular_file.h"
@@ -64,7 +66,9 @@ void handle_line(const std::string& line, Settings& settings, CommandMemory& mem
   }
 }
 
-void read_lines(std::FILE* in, Settings& settings, CommandMemory& memory,
+// `read_chunk(buffer, size)` gives the next bytes of the file, 0 at its end.
+template <class ReadChunk>
+void read_lines(ReadChunk read_chunk, Settings& settings, CommandMemory& memory,
                 const SettingsHooks& hooks) {
   const auto on_line = [&](std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -76,8 +80,7 @@ void read_lines(std::FILE* in, Settings& settings, CommandMemory& memory,
   std::string line;
   std::array<char, 4096> buffer;
   std::size_t got = 0;
-  // The descriptor is non-blocking: a read that would wait ends the file.
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+  while ((got = read_chunk(buffer.data(), buffer.size())) > 0) {
     for (const char ch : std::string_view(buffer.data(), got)) {
       if (ch == '\n') {
         on_line(line);
@@ -126,14 +129,22 @@ void read_settings(Settings& settings, CommandMemory& memory, const SettingsHook
   // read (a FIFO would hold the program for ever) but replaced at EXIT.
   File in = open_regular_file(name);
   if (!in && create_settings_file(settings, memory, err)) in = open_regular_file(name);
-  if (in) read_lines(in.get(), settings, memory, hooks);
+  // The descriptor is non-blocking: a read that would wait ends the file.
+  const auto read_chunk = [&in](char* buffer, std::size_t size) {
+    return std::fread(buffer, 1, size, in.get());
+  };
+  if (in) read_lines(read_chunk, settings, memory, hooks);
   derive_values(settings);
 }
 
 void read_settings_from(std::istream& in, Settings& settings, CommandMemory& memory) {
   settings = Settings{};
   memory = CommandMemory{};
-  read_lines(in, settings, memory, SettingsHooks{});
+  const auto read_chunk = [&in](char* buffer, std::size_t size) {
+    in.read(buffer, static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount());
+  };
+  read_lines(read_chunk, settings, memory, SettingsHooks{});
   derive_values(settings);
 }
 

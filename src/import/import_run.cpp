@@ -36,15 +36,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMalformedShown = 5;
 constexpr std::string_view kBackupSuffix = ".orig";
 
-std::optional<std::string> read_whole_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return std::move(bytes).str();
-}
-
 // An hour file as it is now: its bytes and labels, read as the program reads them, and the
 // lines that are no labels (blank ones aside).
 struct HourFile {
