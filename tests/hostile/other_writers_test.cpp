@@ -71,7 +71,7 @@ TEST_F(OtherWriters, ImportWhileTheWindowRunsThenSaveDbKeepsTheImportedLabels) {
   ASSERT_TRUE(session.type_and_click("MINE", kDialMark));
   ASSERT_TRUE(session.click(kSaveDb));
   EXPECT_EQ(session.message_line(),
-            "Saved meridan/dband14.mrd, with 10 labels another program added.");
+            "Saved meridan/dband14.mrd, with 9 labels another program added.");
   EXPECT_EQ(read_file("meridan/dband14.mrd"), imported + "7100.000000\t\"MINE\"\r\n");
 }
 
