@@ -6,8 +6,27 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meridan {
+
+// Labels gathered in the order they were read, to be stored in one go (a file being loaded).
+class LabelBatch {
+ public:
+  // Keeps the label for the store; false (and nothing kept) for a frequency that is not a
+  // number, which has no place in an ordered list.
+  bool add(std::string name, double khz);
+  bool empty() const { return labels_.empty(); }
+  std::size_t size() const { return labels_.size(); }
+
+ private:
+  friend class LabelList;
+  struct Entry {
+    double khz = 0.0;
+    std::string name;
+  };
+  std::vector<Entry> labels_;
+};
 
 class LabelList {
  public:
@@ -17,6 +36,11 @@ class LabelList {
   // Puts one label into the list; a label at an existing frequency renames it. Storing into
   // an empty list sets label_error_count to 0. A frequency that is not a number is ignored.
   void store_label(std::string_view name, double khz);
+  // Stores the batch, emptying it: the list ends exactly as store_label called for each label
+  // in the batch's order would leave it, but the labels are sorted once instead of each
+  // finding its own place. label_error_count is left to the caller, who knows where the
+  // malformed lines stood among the labels.
+  void store_labels(LabelBatch& batch);
   // Destroys every label (a load that replaces the list).
   void clear();
 
