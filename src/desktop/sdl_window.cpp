@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/window_manager.h"
 #include "screen/frame_damage.h"
 #include "screen/surface.h"
 
@@ -268,9 +269,31 @@ void SdlWindow::refresh() {
 
 void SdlWindow::toggle_fullscreen() {
   if (window_ == nullptr) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   stale_window_ = true;
+  if (self_fullscreen_) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    self_fullscreen_ = false;
+    return;
+  }
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full && !window_manager_running(window_)) {
+    // Asked for full screen, SDL would take the window to be as large as the display although
+    // nobody made it so, and draw and map the pointer for a size it does not have. Without a
+    // window manager the program may place its window itself: over the whole display.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    self_fullscreen_ = true;
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::warp(int x, int y) {

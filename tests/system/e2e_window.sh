@@ -26,6 +26,39 @@ finish() {
   local status=$?
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
+# window_shot NAME: the window's part of the X screen, as $work/NAME.png.
+window_shot() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$work/$1.png" 2>/dev/null ||
+    fail "no screenshot"
+}
+differing_pixels() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1; }
+# expect_like_whole_redraw WHAT: the window as its partial presents left it must equal what
+# a whole redraw shows, which an expose (unmapping and mapping the window) asks for. Both
+# shots are taken within one clock second, after its tick, so the clock shows the same.
+expect_like_whole_redraw() {
+  local attempt second now differ=unknown
+  for attempt in 1 2 3 4 5 6; do
+    wait_until 3 tick_just_passed
+    second=$(date +%s)
+    window_shot partial
+    xdotool windowunmap --sync "$wid" && xdotool windowmap --sync "$wid" || fail "windowmap"
+    for _ in 1 2 3 4 5 6 7 8; do
+      sleep 0.05
+      window_shot whole
+      [ "$(date +%s)" = "$second" ] || break
+      differ=$(differing_pixels partial whole)
+      [ "$differ" = 0 ] && break 2
+    done
+  done
+  timeout 10 xdotool windowfocus --sync "$wid" || fail "window takes no focus"
+  [ "$differ" = 0 ] || fail "$1: $differ pixels of the window differ from a whole redraw"
+}
+tick_just_passed() {
+  local ms=$((10#$(date +%N) / 1000000))
+  [ "$ms" -ge 50 ] && [ "$ms" -le 400 ]
+}
 ini_line() { sed -n "$1p" "$run/MERIDAN.INI" | tr -d '\r'; }
 pixel() {
   convert "$work/shot.png" -format "%[hex:p{$(root_x "$1"),$(root_y "$2")}]" info: 2>/dev/null |
@@ -47,6 +80,27 @@ expect_after_click 196 400 B2                # bandwidth NARROW
 mark
 click 568 320                                # range 2, 6.1 - 12.3 MHz: nothing is sent
 expect_after_click 210 100 F00810000         # the bar at x 210: 6100 + 200 x 10 kHz
+# Partial presents: the clock's tick and a drag along the bar change a few rectangles of the
+# window; each must have reached the window whole.
+if command -v import >/dev/null && command -v compare >/dev/null; then
+  window_shot before_tick
+  sleep 1.2
+  window_shot after_tick
+  [ "$(differing_pixels before_tick after_tick)" != 0 ] || fail "the clock did not tick"
+  expect_like_whole_redraw "after the clock ticked"
+  mark
+  xdotool mousemove --sync "$(root_x 150)" "$(root_y 100)" mousedown 1 || fail "mousedown"
+  for x in 170 200 230 260; do
+    xdotool mousemove --sync "$(root_x "$x")" "$(root_y 100)" || fail "mousemove"
+    sleep 0.1
+  done
+  xdotool mouseup 1 || fail "mouseup"
+  wait_until 10 sent_since_mark F00 || fail "the drag sent nothing"
+  sleep 0.3
+  expect_like_whole_redraw "after a drag along the bar"
+else
+  echo "partial presents not checked: ImageMagick is not installed"
+fi
 mark
 click 321 337                                # Set Freq
 xdotool type --delay 30 7100 || fail "type"
