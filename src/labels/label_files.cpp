@@ -62,9 +62,9 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
   if (!file) return;
   list.label_error_count = 0;
   if (mode == LoadMode::replace) list.clear();
-  // The labels are gathered and stored at the end, sorted once. Storing the first label into
-  // an empty list clears the count, so the malformed lines before it are forgotten.
-  LabelBatch batch;
+  // Storing the first label into an empty list clears the count, so the malformed lines
+  // before it are forgotten.
+  LabelBatch batch(list);
   const bool was_empty = list.empty();
   const auto on_line = [&list, &batch, was_empty](std::string_view line) {
     if (const auto label = parse_label_line(line)) {
@@ -82,7 +82,7 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
     splitter.feed(std::string_view(buffer.data(), got), on_line);
   }
   splitter.finish(on_line);
-  list.store_labels(batch);
+  batch.finish();
 }
 
 bool save_label_file(LabelDatabase& database, Surface& surface) {

@@ -10,22 +10,36 @@
 
 namespace meridan {
 
-// Labels gathered in the order they were read, to be stored in one go (a file being loaded).
+class LabelList;
+
+// Takes a file's labels in the order they are read and stores them in the list with the
+// result store_label called for each would have, names, keys and order alike. While they
+// come in ascending order each goes straight to the end of the list; from the first one out
+// of order on they are gathered and, at finish(), sorted once and stored in one walk.
 class LabelBatch {
  public:
-  // Keeps the label for the store; false (and nothing kept) for a frequency that is not a
-  // number, which has no place in an ordered list.
+  explicit LabelBatch(LabelList& list) : list_(list) {}
+  ~LabelBatch() { finish(); }
+  LabelBatch(const LabelBatch&) = delete;
+  LabelBatch& operator=(const LabelBatch&) = delete;
+
+  // Takes one label; false (and nothing taken) for a frequency that is not a number, which
+  // has no place in an ordered list. The error count is left to the caller, who knows where
+  // the malformed lines stood among the labels.
   bool add(std::string name, double khz);
-  bool empty() const { return labels_.empty(); }
-  std::size_t size() const { return labels_.size(); }
+  // Stores the labels gathered so far; the list is complete once this returns.
+  void finish();
+  // The labels taken.
+  std::size_t size() const { return taken_; }
 
  private:
-  friend class LabelList;
   struct Entry {
     double khz = 0.0;
     std::string name;
   };
-  std::vector<Entry> labels_;
+  LabelList& list_;
+  std::vector<Entry> gathered_;
+  std::size_t taken_ = 0;
 };
 
 class LabelList {
@@ -36,11 +50,6 @@ class LabelList {
   // Puts one label into the list; a label at an existing frequency renames it. Storing into
   // an empty list sets label_error_count to 0. A frequency that is not a number is ignored.
   void store_label(std::string_view name, double khz);
-  // Stores the batch, emptying it: the list ends exactly as store_label called for each label
-  // in the batch's order would leave it, but the labels are sorted once instead of each
-  // finding its own place. label_error_count is left to the caller, who knows where the
-  // malformed lines stood among the labels.
-  void store_labels(LabelBatch& batch);
   // Destroys every label (a load that replaces the list).
   void clear();
 
@@ -59,6 +68,7 @@ class LabelList {
   int label_error_count = 1;
 
  private:
+  friend class LabelBatch;
   Labels labels_;
   std::uint64_t generation_ = 0;
 };

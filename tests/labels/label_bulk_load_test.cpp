@@ -119,7 +119,7 @@ TEST_F(LabelBulkLoad, RandomFilesGiveTheSameListAsOneByOne) {
       } else if (pick == 2) {
         text += label_file_line(khz, "");
       } else {
-        text += label_file_line(khz, "N" + std::to_string(random() % 1000));
+        text += label_file_line(khz, std::to_string(random() % 1000));
       }
     }
     return text;
@@ -142,17 +142,23 @@ TEST(LabelBatch, StoresIntoAFullListAsOneByOneWould) {
     bulk.store_label("OLD", khz);
     reference.store_label("OLD", khz);
   }
-  LabelBatch batch;
+  // Ascending at first (straight to the end), then out of order (gathered), then ascending
+  // again past everything, including a frequency gathered before.
   const std::vector<std::pair<double, std::string>> added = {
-      {45, "E"}, {5, "A"}, {20, "B"}, {25, "C"}, {20, "B2"}, {40, "D"}, {5, "A2"}};
-  for (const auto& [khz, name] : added) {
-    EXPECT_TRUE(batch.add(name, khz));
-    reference.store_label(name, khz);
+      {45, "E"}, {50, "F"}, {5, "A"},  {20, "B"}, {25, "C"}, {20, "B2"},
+      {40, "D"}, {5, "A2"}, {60, "G"}, {70, "H"}, {60, "G2"}};
+  {
+    LabelBatch batch(bulk);
+    for (const auto& [khz, name] : added) {
+      EXPECT_TRUE(batch.add(name, khz));
+      reference.store_label(name, khz);
+    }
+    EXPECT_FALSE(batch.add("N", std::nan("")));
+    EXPECT_EQ(batch.size(), added.size());
+    batch.finish();
+    EXPECT_EQ(seen(bulk), seen(reference));
   }
-  EXPECT_FALSE(batch.add("N", std::nan("")));
-  bulk.store_labels(batch);
-  EXPECT_EQ(seen(bulk), seen(reference));
-  EXPECT_TRUE(batch.empty());
+  EXPECT_EQ(seen(bulk), seen(reference));  // nothing more at the end of the batch
 }
 
 }  // namespace
