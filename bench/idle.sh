@@ -22,34 +22,9 @@ if [ ! -x "$meridan" ]; then
 fi
 meridan=$(realpath "$meridan")
 
-work=$(mktemp -d)
-children=()
-cleanup() {
-  local p
-  for p in "${children[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${children[@]}"; do wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# An Xvfb display nobody else uses; sets DISPLAY and xvfb.
-start_display() {
-  local n
-  for n in $(seq 230 279); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb=$!
-    children+=("$xvfb")
-    local i
-    for i in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-  done
-  echo "no Xvfb display could be started"
-  exit 1
-}
+# The scratch directory, the children ended on exit and the Xvfb displays of the tests.
+bin=$meridan
+. "$here/tests/system/lib/window_session.sh"
 
 # launch DIR COMMAND...: starts the command in DIR and prints "PID MS", MS being the time from
 # the fork before exec to the first window mapped on the display (MapNotify on the root).
@@ -99,7 +74,8 @@ rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 measure() {
   local name=$1 dir=$2
   shift 2
-  start_display
+  start_display 230 279
+  local xvfb=${children[-1]}
   local pid ms
   read -r pid ms < <(launch "$dir" "$@")
   [ -n "$pid" ] || { echo "$name did not start"; exit 1; }
