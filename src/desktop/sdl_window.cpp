@@ -140,6 +140,10 @@ SdlWindow::Placement SdlWindow::placement() const {
   int width = kScreenWidth;
   int height = kScreenHeight;
   SDL_GetWindowSize(window_, &width, &height);
+  return placement_in(width, height);
+}
+
+SdlWindow::Placement SdlWindow::placement_in(int width, int height) {
   Placement at;
   at.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
   // A window smaller than the screen (only while it is being made) shows the top left part.
@@ -221,13 +225,10 @@ bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, boo
     }
     surface_format_ = target->format->format;
   }
-  const Placement at = placement();
-  // A surface that does not yet have the window's new size is drawn in full next time.
-  if (target->w < kScreenWidth * at.scale + at.left ||
-      target->h < kScreenHeight * at.scale + at.top) {
-    stale_window_ = true;
-    return true;
-  }
+  // Placed by the surface's own size, so nothing is drawn outside it even while it lags
+  // behind a change of the window's size (whose event then asks for a whole redraw).
+  const Placement at = placement_in(target->w, target->h);
+  if (target->w < kScreenWidth || target->h < kScreenHeight) return true;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   const ScaledTarget to{static_cast<std::uint8_t*>(target->pixels), target->pitch, at.scale,
                         at.left, at.top};

@@ -51,7 +51,9 @@ class SdlWindow final : public Display {
     int left = 0;
     int top = 0;
   };
+  // Where the screen stands in the window, or in a surface of that size.
   Placement placement() const;
+  static Placement placement_in(int width, int height);
   // Brings `composed_` up to date and returns the screen rectangles that changed on it.
   std::vector<DamageRect> compose(const Surface& surface, bool whole);
   bool show_on_window_surface(const std::vector<DamageRect>& rects, bool whole);
