@@ -132,8 +132,13 @@ bool SdlWindow::open_renderer() {
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, kScreenHeight);
+  if (texture_ == nullptr) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
   argb_.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0);
-  return texture_ != nullptr;
+  return true;
 }
 
 SdlWindow::Placement SdlWindow::placement() const {
@@ -173,7 +178,10 @@ void SdlWindow::present(const Surface& surface) {
   if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {
     // The window surface went away (the video driver gave up on it): the renderer takes over,
     // starting from the whole frame.
-    if (!open_renderer()) return;
+    if (!open_renderer()) {
+      stale_window_ = true;  // the next present tries again from the whole frame
+      return;
+    }
     rects.assign(1, DamageRect{0, 0, kScreenWidth, kScreenHeight});
   }
   if (renderer_ != nullptr) show_with_renderer(rects);
