@@ -24,12 +24,15 @@ struct Window {
   bool open = window.open();
 };
 
+// False, with the benchmark marked as skipped, when there is no display for the window.
+bool have_window(const Window& w, benchmark::State& state) {
+  if (!w.open) state.SkipWithError("no display for the window");
+  return w.open;
+}
+
 void BM_PresentWholeFrame(benchmark::State& state) {
   Window w;
-  if (!w.open) {
-    state.SkipWithError("no display for the window");
-    return;
-  }
+  if (!have_window(w, state)) return;
   int colour = 0;
   for (auto _ : state) {
     colour = (colour + 1) % 16;
@@ -43,10 +46,7 @@ BENCHMARK(BM_PresentWholeFrame)->Unit(benchmark::kMicrosecond);
 // An expose: the same frame drawn into the whole window again.
 void BM_PresentWholeWindowAgain(benchmark::State& state) {
   Window w;
-  if (!w.open) {
-    state.SkipWithError("no display for the window");
-    return;
-  }
+  if (!have_window(w, state)) return;
   w.window.present(w.surface);
   for (auto _ : state) {
     w.window.invalidate();
@@ -58,10 +58,7 @@ BENCHMARK(BM_PresentWholeWindowAgain)->Unit(benchmark::kMicrosecond);
 // One 8 x 16 text cell changed: what a present costs for the smallest change.
 void BM_PresentOneCell(benchmark::State& state) {
   Window w;
-  if (!w.open) {
-    state.SkipWithError("no display for the window");
-    return;
-  }
+  if (!have_window(w, state)) return;
   w.window.present(w.surface);
   int colour = 0;
   for (auto _ : state) {
@@ -76,10 +73,7 @@ BENCHMARK(BM_PresentOneCell)->Unit(benchmark::kMicrosecond);
 // What the idle program presents once a second: the clock's new time.
 void BM_PresentTimeFieldChange(benchmark::State& state) {
   Window w;
-  if (!w.open) {
-    state.SkipWithError("no display for the window");
-    return;
-  }
+  if (!have_window(w, state)) return;
   w.window.present(w.surface);
   int second = 0;
   for (auto _ : state) {
@@ -92,10 +86,7 @@ BENCHMARK(BM_PresentTimeFieldChange)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentUnchanged(benchmark::State& state) {
   Window w;
-  if (!w.open) {
-    state.SkipWithError("no display for the window");
-    return;
-  }
+  if (!have_window(w, state)) return;
   w.window.present(w.surface);
   for (auto _ : state) w.window.present(w.surface);
 }
