@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace meridan {
 
@@ -28,18 +27,11 @@ struct CursorBox {
 
 CursorBox cursor_box(const CursorImage& cursor);
 
-// Converts rows first_row .. end_row - 1 of the indexed framebuffer to ARGB8888 through the
-// palette; `argb` holds the whole screen.
-void convert_rows(const std::uint8_t* indexed, std::vector<std::uint32_t>& argb, int first_row,
-                  int end_row);
-
-// Draws the cursor into `argb` over the indexed frame: each pixel under the image becomes
-// (screen AND screen mask) XOR cursor mask on the four colour bits.
-void draw_cursor(const CursorImage& cursor, const std::uint8_t* indexed,
-                 std::vector<std::uint32_t>& argb);
+// Draws the cursor into `composed`, a copy of the indexed frame `indexed`: each pixel under the
+// image becomes (screen AND screen mask) XOR cursor mask on the four colour bits.
+void draw_cursor(const CursorImage& cursor, const std::uint8_t* indexed, std::uint8_t* composed);
 
 // Puts back the frame's own pixels in the 16 x 16 box at (left, top).
-void erase_cursor(const CursorBox& box, const std::vector<std::uint32_t>& frame,
-                  std::vector<std::uint32_t>& argb);
+void erase_cursor(const CursorBox& box, const std::uint8_t* indexed, std::uint8_t* composed);
 
 }  // namespace meridan

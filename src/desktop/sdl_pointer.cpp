@@ -49,6 +49,11 @@ void SdlPointer::move(int x, int y) {
   cursor_.y = std::clamp(y, 0, kScreenHeight - 1);
 }
 
+void SdlPointer::move_to_window_point(int x, int y) {
+  const SDL_Point at = window_.screen_point(x, y);
+  move(at.x, at.y);
+}
+
 void SdlPointer::set_position(int x, int y) {
   // The new position holds at once; the motion event the warp causes only repeats it.
   move(x, y);
@@ -65,10 +70,10 @@ void SdlPointer::set_shape(int hot_x, int hot_y, const std::uint16_t (&masks)[32
 void SdlPointer::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      move(event.motion.x, event.motion.y);
+      move_to_window_point(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN: {
-      move(event.button.x, event.button.y);
+      move_to_window_point(event.button.x, event.button.y);
       const int number = button_number(event.button.button);
       if (number < 0) break;
       Button& b = buttons_[number];
@@ -81,7 +86,7 @@ void SdlPointer::handle(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEBUTTONUP: {
-      move(event.button.x, event.button.y);
+      move_to_window_point(event.button.x, event.button.y);
       const int number = button_number(event.button.button);
       if (number < 0) break;
       Button& b = buttons_[number];

@@ -22,7 +22,8 @@ class SdlPointer final : public PointerDriver {
   void set_position(int x, int y) override;
   void set_shape(int hot_x, int hot_y, const std::uint16_t (&masks)[32]) override;
 
-  // Takes a mouse event (positions already in screen pixels); ignores every other event.
+  // Takes a mouse event (positions in the window, turned into screen pixels); ignores every
+  // other event.
   void handle(const SDL_Event& event);
   // Lets go the releases that waited behind a press, once the pass after that press has
   // sampled it. True when there were any, so the next pass must see them.
@@ -39,6 +40,7 @@ class SdlPointer final : public PointerDriver {
   };
 
   void move(int x, int y);
+  void move_to_window_point(int x, int y);
   std::uint16_t buttons() const;
 
   SdlWindow& window_;

@@ -1,4 +1,5 @@
-// The SDL2 window: opening at the largest whole scale, showing frames, full screen, warping.
+// The SDL2 window: opening at the largest whole scale, showing the changed parts of frames,
+// full screen, warping.
 #include "desktop/sdl_window.h"
 
 #include <SDL_syswm.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/window_manager.h"
+#include "screen/frame_damage.h"
 #include "screen/surface.h"
 
 namespace meridan {
@@ -50,12 +53,16 @@ int whole_scale() {
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
 }
 
-SDL_Rect clipped_box(const CursorBox& box) {
+DamageRect clipped_box(const CursorBox& box) {
   const int left = std::clamp(box.left, 0, kScreenWidth);
   const int top = std::clamp(box.top, 0, kScreenHeight);
   const int right = std::clamp(box.left + kCursorSize, 0, kScreenWidth);
   const int bottom = std::clamp(box.top + kCursorSize, 0, kScreenHeight);
-  return SDL_Rect{left, top, right - left, bottom - top};
+  return DamageRect{left, top, right - left, bottom - top};
+}
+
+SDL_Rect sdl_rect(const DamageRect& r) {
+  return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
 }  // namespace
@@ -78,17 +85,19 @@ bool SdlWindow::open() {
   const int scale = whole_scale();
   window_ = SDL_CreateWindow("MERIDAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (window_ == nullptr) {
+    close();
+    return false;
   }
-  if (renderer_ != nullptr) {
-    SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-  }
-  if (texture_ == nullptr) {
+  // The window surface is the cheap way to show a frame: the changed rectangles are copied
+  // into it and only they are sent to the window system. SDL would by default put a renderer
+  // (on a machine without a GPU driver, a software GL with its threads and memory) behind the
+  // surface; asked not to, it uses the window system's own images. The environment may still
+  // say otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
+  const int bytes = window_surface != nullptr ? window_surface->format->BytesPerPixel : 0;
+  if ((bytes != 4 && bytes != 2) && !open_renderer()) {
     close();
     return false;
   }
@@ -111,14 +120,49 @@ void SdlWindow::close() {
   renderer_ = nullptr;
   window_ = nullptr;
   surface_ = nullptr;
+  surface_format_ = 0;
   if (was_open) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::upload(const SDL_Rect& rect) {
-  if (rect.w <= 0 || rect.h <= 0) return;
-  const auto start = static_cast<std::size_t>(rect.y * kScreenWidth + rect.x);
-  SDL_UpdateTexture(texture_, &rect, shown_.data() + start,
-                    kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+bool SdlWindow::open_renderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return false;
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (texture_ == nullptr) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
+  argb_.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0);
+  return true;
+}
+
+SdlWindow::Placement SdlWindow::placement() const {
+  int width = kScreenWidth;
+  int height = kScreenHeight;
+  SDL_GetWindowSize(window_, &width, &height);
+  return placement_in(width, height);
+}
+
+SdlWindow::Placement SdlWindow::placement_in(int width, int height) {
+  Placement at;
+  at.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+  // A window smaller than the screen (only while it is being made) shows the top left part.
+  at.left = std::max(0, (width - kScreenWidth * at.scale) / 2);
+  at.top = std::max(0, (height - kScreenHeight * at.scale) / 2);
+  return at;
+}
+
+SDL_Point SdlWindow::screen_point(int x, int y) const {
+  // The renderer maps pointer positions to its logical size itself.
+  if (window_ == nullptr || renderer_ != nullptr) return SDL_Point{x, y};
+  const Placement at = placement();
+  const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  return SDL_Point{floor_div(x - at.left, at.scale), floor_div(y - at.top, at.scale)};
 }
 
 void SdlWindow::present(const Surface& surface) {
@@ -127,50 +171,105 @@ void SdlWindow::present(const Surface& surface) {
   const bool frame_changed = !have_frame_ || surface.generation() != generation_;
   const CursorBox box = cursor_box(cursor_);
   if (!frame_changed && box == drawn_cursor_ && !stale_window_) return;
-
-  if (!have_frame_) {
-    indexed_.assign(surface.pixels(), surface.pixels() + kScreenWidth * kScreenHeight);
-    convert_rows(indexed_.data(), frame_, 0, kScreenHeight);
-    shown_ = frame_;
-    draw_cursor(cursor_, indexed_.data(), shown_);
-    upload(SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
-    have_frame_ = true;
-  } else {
-    // Most changes touch a few rows (the clock, a button): only those are converted and sent.
-    const RowSpan rows = frame_changed ? take_changed_rows(surface) : RowSpan{};
-    erase_cursor(drawn_cursor_, frame_, shown_);
-    const auto begin = static_cast<std::ptrdiff_t>(rows.first * kScreenWidth);
-    const auto end = static_cast<std::ptrdiff_t>(rows.end * kScreenWidth);
-    std::copy(frame_.begin() + begin, frame_.begin() + end, shown_.begin() + begin);
-    draw_cursor(cursor_, indexed_.data(), shown_);
-    upload(SDL_Rect{0, rows.first, kScreenWidth, rows.end - rows.first});
-    upload(clipped_box(drawn_cursor_));
-    upload(clipped_box(box));
-  }
+  const bool whole = stale_window_ || !have_frame_;
+  std::vector<DamageRect> rects = compose(surface, whole);
   generation_ = surface.generation();
   drawn_cursor_ = box;
+  if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {
+    // The window surface went away (the video driver gave up on it): the renderer takes over,
+    // starting from the whole frame.
+    if (!open_renderer()) {
+      stale_window_ = true;  // the next present tries again from the whole frame
+      return;
+    }
+    rects.assign(1, DamageRect{0, 0, kScreenWidth, kScreenHeight});
+  }
+  if (renderer_ != nullptr) show_with_renderer(rects);
   stale_window_ = false;
+}
 
+std::vector<DamageRect> SdlWindow::compose(const Surface& surface, bool whole) {
+  const std::size_t size = static_cast<std::size_t>(kScreenWidth * kScreenHeight);
+  std::vector<DamageRect> rects;
+  if (!have_frame_) {
+    indexed_.assign(surface.pixels(), surface.pixels() + size);
+    composed_ = indexed_;
+    draw_cursor(cursor_, indexed_.data(), composed_.data());
+    have_frame_ = true;
+    return {DamageRect{0, 0, kScreenWidth, kScreenHeight}};
+  }
+  const CursorBox box = cursor_box(cursor_);
+  if (surface.generation() != generation_) rects = take_damage(surface.pixels(), indexed_.data());
+  for (const DamageRect& r : rects) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const auto from = static_cast<std::ptrdiff_t>(y * kScreenWidth + r.x);
+      std::copy(indexed_.begin() + from, indexed_.begin() + from + r.w, composed_.begin() + from);
+    }
+  }
+  erase_cursor(drawn_cursor_, indexed_.data(), composed_.data());
+  draw_cursor(cursor_, indexed_.data(), composed_.data());
+  // The cursor's old and new places, whether or not it moved: a change under it shows there.
+  for (const CursorBox& b : {drawn_cursor_, box}) {
+    const DamageRect r = clipped_box(b);
+    if (r.w > 0 && r.h > 0) rects.push_back(r);
+  }
+  if (whole) rects.assign(1, DamageRect{0, 0, kScreenWidth, kScreenHeight});
+  return rects;
+}
+
+bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, bool whole) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr) return false;
+  const int bytes = target->format->BytesPerPixel;
+  if (bytes != 4 && bytes != 2) return false;
+  if (target->format->format != surface_format_) {
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+      const std::uint32_t rgb = kPalette[i];
+      const std::uint32_t mapped =
+          SDL_MapRGB(target->format, static_cast<std::uint8_t>(rgb >> 16),
+                     static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+      colours32_[i] = mapped;
+      colours16_[i] = static_cast<std::uint16_t>(mapped);
+    }
+    surface_format_ = target->format->format;
+  }
+  // Placed by the surface's own size, so nothing is drawn outside it even while it lags
+  // behind a change of the window's size (whose event then asks for a whole redraw).
+  const Placement at = placement_in(target->w, target->h);
+  if (target->w < kScreenWidth || target->h < kScreenHeight) return true;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  const ScaledTarget to{static_cast<std::uint8_t*>(target->pixels), target->pitch, at.scale,
+                        at.left, at.top};
+  if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  std::vector<SDL_Rect> shown;
+  shown.reserve(rects.size());
+  for (const DamageRect& r : rects) {
+    if (bytes == 4) {
+      scaled_copy(composed_.data(), r, colours32_, to);
+    } else {
+      scaled_copy(composed_.data(), r, colours16_, to);
+    }
+    shown.push_back(sdl_rect(scaled_rect(r, to)));
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+  return SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) == 0;
+}
+
+void SdlWindow::show_with_renderer(const std::vector<DamageRect>& rects) {
+  std::uint32_t colours[16];
+  for (std::size_t i = 0; i < kPalette.size(); ++i) colours[i] = 0xFF000000u | kPalette[i];
+  const ScaledTarget to{reinterpret_cast<std::uint8_t*>(argb_.data()),
+                        kScreenWidth * static_cast<int>(sizeof(std::uint32_t)), 1, 0, 0};
+  for (const DamageRect& r : rects) {
+    scaled_copy(composed_.data(), r, colours, to);
+    const SDL_Rect rect = sdl_rect(r);
+    SDL_UpdateTexture(texture_, &rect, argb_.data() + r.y * kScreenWidth + r.x, to.pitch);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
-}
-
-SdlWindow::RowSpan SdlWindow::take_changed_rows(const Surface& surface) {
-  const std::uint8_t* now = surface.pixels();
-  const auto row_differs = [&](int row) {
-    const auto at = static_cast<std::size_t>(row * kScreenWidth);
-    return std::memcmp(now + at, indexed_.data() + at, kScreenWidth) != 0;
-  };
-  RowSpan rows{0, kScreenHeight};
-  while (rows.first < rows.end && !row_differs(rows.first)) ++rows.first;
-  while (rows.end > rows.first && !row_differs(rows.end - 1)) --rows.end;
-  const auto begin = static_cast<std::size_t>(rows.first * kScreenWidth);
-  const auto end = static_cast<std::size_t>(rows.end * kScreenWidth);
-  std::copy(now + begin, now + end, indexed_.begin() + static_cast<std::ptrdiff_t>(begin));
-  convert_rows(indexed_.data(), frame_, rows.first, rows.end);
-  return rows;
 }
 
 void SdlWindow::refresh() {
@@ -179,9 +278,31 @@ void SdlWindow::refresh() {
 
 void SdlWindow::toggle_fullscreen() {
   if (window_ == nullptr) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   stale_window_ = true;
+  if (self_fullscreen_) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    self_fullscreen_ = false;
+    return;
+  }
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full && !window_manager_running(window_)) {
+    // Asked for full screen, SDL would take the window to be as large as the display although
+    // nobody made it so, and draw and map the pointer for a size it does not have. Without a
+    // window manager the program may place its window itself: over the whole display.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    self_fullscreen_ = true;
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::warp(int x, int y) {
@@ -190,8 +311,14 @@ void SdlWindow::warp(int x, int y) {
   int window_y = 0;
   // Aim at the middle of the screen pixel so the way back to screen pixels cannot round
   // into its neighbour.
-  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                            &window_x, &window_y);
+  if (renderer_ != nullptr) {
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                              &window_x, &window_y);
+  } else {
+    const Placement at = placement();
+    window_x = at.left + x * at.scale + at.scale / 2;
+    window_y = at.top + y * at.scale + at.scale / 2;
+  }
   SDL_WarpMouseInWindow(window_, window_x, window_y);
 }
 

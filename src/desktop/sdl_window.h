@@ -1,5 +1,6 @@
 // The window that stands in for the 640 x 480 screen: scaled by a whole factor, F11 for full
-// screen, the framebuffer shown through a streaming texture with the cursor drawn over it.
+// screen, the framebuffer with the cursor drawn over it shown by copying only the rectangles
+// that changed into the window's own surface (a renderer only where there is no such surface).
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include "desktop/cursor_image.h"
 #include "platform/platform.h"
+#include "screen/frame_damage.h"
 
 namespace meridan {
 
@@ -22,7 +24,8 @@ class SdlWindow final : public Display {
   // False when there is no display to show a window on (SDL's invisible drivers count as
   // none unless SDL_VIDEODRIVER asks for them).
   bool open() override;
-  // Shows the frame when it or the cursor changed since the last call.
+  // Shows the frame when it or the cursor changed since the last call: only the changed
+  // rectangles, or the whole window after invalidate().
   void present(const Surface& surface) override;
   void close() override;
 
@@ -32,34 +35,49 @@ class SdlWindow final : public Display {
   int event_fd() const;
   // Shows the last presented surface again when anything changed (used while a prompt waits).
   void refresh();
-  // The next present shows the frame even if nothing changed (after an expose or a resize).
+  // The next present draws the whole window (after an expose or a resize).
   void invalidate() { stale_window_ = true; }
   void toggle_fullscreen();
   // Moves the system pointer onto screen pixel (x, y), when the pointer is over the window.
   void warp(int x, int y);
+  // The screen pixel under window position (x, y); may lie off the screen.
+  SDL_Point screen_point(int x, int y) const;
+  // True while frames go through the window surface, false with the renderer.
+  bool uses_window_surface() const { return renderer_ == nullptr; }
 
  private:
-  struct RowSpan {
-    int first = 0;  // rows first .. end - 1
-    int end = 0;
+  struct Placement {
+    int scale = 1;
+    int left = 0;
+    int top = 0;
   };
-
-  void upload(const SDL_Rect& rect);
-  // Finds the rows that differ from the frame last shown and takes them over.
-  RowSpan take_changed_rows(const Surface& surface);
+  // Where the screen stands in the window, or in a surface of that size.
+  Placement placement() const;
+  static Placement placement_in(int width, int height);
+  // Brings `composed_` up to date and returns the screen rectangles that changed on it.
+  std::vector<DamageRect> compose(const Surface& surface, bool whole);
+  bool show_on_window_surface(const std::vector<DamageRect>& rects, bool whole);
+  void show_with_renderer(const std::vector<DamageRect>& rects);
+  bool open_renderer();
 
   const CursorImage& cursor_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   const Surface* surface_ = nullptr;
-  std::vector<std::uint8_t> indexed_;  // the framebuffer as last shown
-  std::vector<std::uint32_t> frame_;   // the same in ARGB, without the cursor
-  std::vector<std::uint32_t> shown_;   // frame_ with the cursor drawn over it
+  std::vector<std::uint8_t> indexed_;   // the framebuffer as last shown
+  std::vector<std::uint8_t> composed_;  // the same with the cursor drawn over it
+  std::vector<std::uint32_t> argb_;     // for the renderer: composed_ in ARGB8888
+  std::uint32_t surface_format_ = 0;    // the window surface's format the colours are for
+  std::uint32_t colours32_[16] = {};
+  std::uint16_t colours16_[16] = {};
   bool have_frame_ = false;
   std::uint64_t generation_ = 0;
   CursorBox drawn_cursor_{};
   bool stale_window_ = true;
+  // Where the window stood before full screen, when the program placed it itself.
+  SDL_Rect windowed_{};
+  bool self_fullscreen_ = false;
 };
 
 }  // namespace meridan

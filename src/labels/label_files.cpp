@@ -97,9 +97,15 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
   if (!file) return;
   list.label_error_count = 0;
   if (mode == LoadMode::replace) list.clear();
-  const auto on_line = [&list](std::string_view line) {
+  // Storing the first label into an empty list clears the count, so the malformed lines
+  // before it are forgotten.
+  LabelBatch batch(list);
+  const bool was_empty = list.empty();
+  const auto on_line = [&list, &batch, was_empty](std::string_view line) {
     if (const auto label = parse_label_line(line)) {
-      list.store_label(label->name, label->khz);
+      if (batch.add(std::move(label->name), label->khz) && was_empty && batch.size() == 1) {
+        list.label_error_count = 0;
+      }
     } else {
       ++list.label_error_count;
     }
@@ -111,6 +117,7 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
     splitter.feed(std::string_view(buffer.data(), got), on_line);
   }
   splitter.finish(on_line);
+  batch.finish();
 }
 
 bool save_label_file(LabelDatabase& database, Surface& surface) {

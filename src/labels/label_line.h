@@ -2,6 +2,7 @@
 // line into a label, and the text a label is written as.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -33,19 +34,31 @@ class LabelLineSplitter {
   // Calls on_line(std::string_view) for every line completed by these bytes.
   template <typename OnLine>
   void feed(std::string_view bytes, OnLine&& on_line) {
-    for (const char ch : bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
       if (pending_cr_) {
         pending_cr_ = false;
-        if (ch == '\n') {
+        if (bytes[i] == '\n') {
           put('\n', on_line);
+          ++i;
           continue;
         }
         put('\r', on_line);
       }
-      if (ch == '\r') {
+      // The ordinary characters up to the next line end or the end of the room, in one go.
+      const std::size_t limit = std::min(bytes.size(), i + (kLabelLineLength - line_.size()));
+      std::size_t end = i;
+      while (end < limit && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+      if (end > i) {
+        line_.append(bytes.data() + i, end - i);
+        i = end;
+        if (line_.size() == kLabelLineLength) emit(on_line);
+      } else if (bytes[i] == '\r') {
         pending_cr_ = true;
+        ++i;
       } else {
-        put(ch, on_line);
+        put('\n', on_line);
+        ++i;
       }
     }
   }
@@ -67,10 +80,13 @@ class LabelLineSplitter {
   template <typename OnLine>
   void put(char ch, OnLine& on_line) {
     line_ += ch;
-    if (ch == '\n' || line_.size() == kLabelLineLength) {
-      on_line(std::string_view(line_));
-      line_.clear();
-    }
+    if (ch == '\n' || line_.size() == kLabelLineLength) emit(on_line);
+  }
+
+  template <typename OnLine>
+  void emit(OnLine& on_line) {
+    on_line(std::string_view(line_));
+    line_.clear();
   }
 
   std::string line_;

@@ -6,8 +6,41 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meridan {
+
+class LabelList;
+
+// Takes a file's labels in the order they are read and stores them in the list with the
+// result store_label called for each would have, names, keys and order alike. While they
+// come in ascending order each goes straight to the end of the list; from the first one out
+// of order on they are gathered and, at finish(), sorted once and stored in one walk.
+class LabelBatch {
+ public:
+  explicit LabelBatch(LabelList& list) : list_(list) {}
+  ~LabelBatch() { finish(); }
+  LabelBatch(const LabelBatch&) = delete;
+  LabelBatch& operator=(const LabelBatch&) = delete;
+
+  // Takes one label; false (and nothing taken) for a frequency that is not a number, which
+  // has no place in an ordered list. The error count is left to the caller, who knows where
+  // the malformed lines stood among the labels.
+  bool add(std::string name, double khz);
+  // Stores the labels gathered so far; the list is complete once this returns.
+  void finish();
+  // The labels taken.
+  std::size_t size() const { return taken_; }
+
+ private:
+  struct Entry {
+    double khz = 0.0;
+    std::string name;
+  };
+  LabelList& list_;
+  std::vector<Entry> gathered_;
+  std::size_t taken_ = 0;
+};
 
 class LabelList {
  public:
@@ -35,6 +68,7 @@ class LabelList {
   int label_error_count = 1;
 
  private:
+  friend class LabelBatch;
   Labels labels_;
   std::uint64_t generation_ = 0;
 };

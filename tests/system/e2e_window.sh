@@ -26,6 +26,54 @@ finish() {
   local status=$?
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
+# window_shot NAME: the window's part of the X screen, as $work/NAME.ppm (uncompressed, quick).
+window_shot() {
+  import -window root -crop "$shot_area" +repage "$work/$1.ppm" 2>/dev/null || fail "no screenshot"
+}
+shot_area() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  shot_area="${WIDTH}x${HEIGHT}+$X+$Y"
+}
+differing_pixels() { compare -metric AE "$work/$1.ppm" "$work/$2.ppm" null: 2>&1; }
+# expect_like_whole_redraw WHAT: the window as its partial presents left it must equal what
+# a whole redraw shows, which an expose (unmapping and mapping the window) asks for. Both
+# shots are taken within one clock second, after its tick, so the clock shows the same; a
+# machine too slow to take them so is told, and the check is passed over.
+expect_like_whole_redraw() {
+  local attempt second compared differ persistent=""
+  shot_area
+  for attempt in 1 2 3 4 5 6 7 8; do
+    wait_for_tick
+    second=$(date +%s)
+    window_shot partial
+    xdotool windowunmap --sync "$wid" && xdotool windowmap --sync "$wid" || fail "windowmap"
+    compared=0
+    for _ in 1 2 3 4 5 6 7 8; do
+      window_shot whole
+      [ "$(date +%s)" = "$second" ] || break
+      differ=$(differing_pixels partial whole)
+      [ "$differ" = 0 ] && break 2
+      compared=$((compared + 1))
+      sleep 0.05
+    done
+    # Still different after a few shots: not a redraw on its way but a wrong picture.
+    [ "$compared" -ge 3 ] && persistent=$differ
+  done
+  timeout 10 xdotool windowfocus --sync "$wid" || fail "window takes no focus"
+  [ "$differ" = 0 ] && return 0
+  [ -z "$persistent" ] || fail "$1: $persistent pixels of the window differ from a whole redraw"
+  echo "$1: not checked, no two shots fitted within one second"
+}
+# Waits until just after the next change of the wall clock's second.
+wait_for_tick() {
+  local ms i
+  for ((i = 0; i < 300; i++)); do
+    ms=$((10#$(date +%N) / 1000000))
+    [ "$ms" -ge 20 ] && [ "$ms" -le 120 ] && return 0
+    sleep 0.01
+  done
+}
 ini_line() { sed -n "$1p" "$run/MERIDAN.INI" | tr -d '\r'; }
 pixel() {
   convert "$work/shot.png" -format "%[hex:p{$(root_x "$1"),$(root_y "$2")}]" info: 2>/dev/null |
@@ -47,6 +95,29 @@ expect_after_click 196 400 B2                # bandwidth NARROW
 mark
 click 568 320                                # range 2, 6.1 - 12.3 MHz: nothing is sent
 expect_after_click 210 100 F00810000         # the bar at x 210: 6100 + 200 x 10 kHz
+# Partial presents: the clock's tick and a drag along the bar change a few rectangles of the
+# window; each must have reached the window whole.
+if command -v import >/dev/null && command -v compare >/dev/null; then
+  shot_area
+  window_shot before_tick
+  sleep 1.2
+  window_shot after_tick
+  [ "$(differing_pixels before_tick after_tick)" != 0 ] || fail "the clock did not tick"
+  expect_like_whole_redraw "after the clock ticked"
+  expect_like_whole_redraw "after the clock ticked again"
+  mark
+  xdotool mousemove --sync "$(root_x 150)" "$(root_y 100)" mousedown 1 || fail "mousedown"
+  for x in 170 200 230 260; do
+    xdotool mousemove --sync "$(root_x "$x")" "$(root_y 100)" || fail "mousemove"
+    sleep 0.1
+  done
+  xdotool mouseup 1 || fail "mouseup"
+  wait_until 10 sent_since_mark F00 || fail "the drag sent nothing"
+  sleep 0.3
+  expect_like_whole_redraw "after a drag along the bar"
+else
+  echo "partial presents not checked: ImageMagick is not installed"
+fi
 mark
 click 321 337                                # Set Freq
 xdotool type --delay 30 7100 || fail "type"

@@ -1,0 +1,108 @@
+// The changed rectangles of a frame and their scaled copy into a window's pixels.
+#include "screen/frame_damage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "screen/surface.h"
+
+namespace meridan {
+namespace {
+
+constexpr std::size_t kPixels = static_cast<std::size_t>(kScreenWidth * kScreenHeight);
+
+std::size_t at(int x, int y) {
+  return static_cast<std::size_t>(y * kScreenWidth + x);
+}
+
+bool inside(const DamageRect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+TEST(TakeDamage, FindsTheChangedRowsRunsAsWideAsTheirChanges) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;  // pixels given a new colour
+    std::vector<DamageRect> rects;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{5, 7}}, {{5, 7, 1, 1}}},
+      {"corners", {{0, 0}, {639, 479}}, {{0, 0, 1, 1}, {639, 479, 1, 1}}},
+      {"one run of rows", {{10, 20}, {30, 21}, {12, 22}}, {{10, 20, 21, 3}}},
+      {"two runs", {{100, 1}, {100, 3}}, {{100, 1, 1, 1}, {100, 3, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> shown(kPixels, 0);
+    std::vector<std::uint8_t> now(kPixels, 0);
+    for (const auto& [x, y] : c.changed) now[at(x, y)] = 9;
+    EXPECT_EQ(take_damage(now.data(), shown.data()), c.rects) << c.what;
+    EXPECT_EQ(shown, now) << c.what;
+  }
+}
+
+TEST(TakeDamage, CoversEveryChangedPixelAndManyRunsBecomeOne) {
+  std::mt19937 random(99);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::uint8_t> shown(kPixels);
+    for (auto& p : shown) p = static_cast<std::uint8_t>(random() % 16);
+    std::vector<std::uint8_t> now = shown;
+    const int changes = 1 + static_cast<int>(random() % (round < 20 ? 5 : 200));
+    for (int i = 0; i < changes; ++i) {
+      now[random() % kPixels] = static_cast<std::uint8_t>(random() % 16);
+    }
+    const std::vector<std::uint8_t> before = shown;
+    const std::vector<DamageRect> rects = take_damage(now.data(), shown.data());
+    ASSERT_EQ(shown, now);
+    EXPECT_LE(rects.size(), 16u);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (before[at(x, y)] == now[at(x, y)]) continue;
+        bool covered = false;
+        for (const DamageRect& r : rects) covered = covered || inside(r, x, y);
+        ASSERT_TRUE(covered) << "(" << x << ", " << y << ") changed outside every rectangle";
+      }
+    }
+  }
+}
+
+template <typename Pixel>
+void expect_scaled_copy() {
+  std::vector<std::uint8_t> indexed(kPixels);
+  for (std::size_t i = 0; i < kPixels; ++i) indexed[i] = static_cast<std::uint8_t>(i * 7 % 256);
+  Pixel colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = static_cast<Pixel>(0x100 + i);
+  constexpr int kScale = 3;
+  constexpr int kLeft = 5;
+  constexpr int kTop = 2;
+  constexpr int kWidth = kScreenWidth * kScale + 2 * kLeft;
+  constexpr int kHeight = kScreenHeight * kScale + 2 * kTop;
+  constexpr Pixel kUntouched = 0x7777;
+  std::vector<Pixel> window(static_cast<std::size_t>(kWidth * kHeight), kUntouched);
+  const ScaledTarget target{reinterpret_cast<std::uint8_t*>(window.data()),
+                            kWidth * static_cast<int>(sizeof(Pixel)), kScale, kLeft, kTop};
+  const DamageRect r{630, 470, 10, 10};  // the bottom right corner, to the last pixel
+  scaled_copy(indexed.data(), r, colours, target);
+  EXPECT_EQ(scaled_rect(r, target),
+            (DamageRect{kLeft + 630 * kScale, kTop + 470 * kScale, 10 * kScale, 10 * kScale}));
+  for (int wy = 0; wy < kHeight; ++wy) {
+    for (int wx = 0; wx < kWidth; ++wx) {
+      const int x = (wx - kLeft) / kScale;
+      const int y = (wy - kTop) / kScale;
+      const bool in = wx >= kLeft && wy >= kTop && inside(r, x, y);
+      const Pixel want = in ? colours[indexed[at(x, y)] & 0x0F] : kUntouched;
+      ASSERT_EQ(window[static_cast<std::size_t>(wy * kWidth + wx)], want)
+          << "window pixel (" << wx << ", " << wy << ")";
+    }
+  }
+}
+
+TEST(ScaledCopy, DrawsEachPixelAsABlockInsideTheRectangleOnly) {
+  expect_scaled_copy<std::uint32_t>();
+  expect_scaled_copy<std::uint16_t>();
+}
+
+}  // namespace
+}  // namespace meridan
