@@ -5,7 +5,8 @@
 # options for the tool, "#! status N" the expected exit status (default 0), "#! file-size-limit
 # KB" a limit on the size of every file written (a disk that fills up). SCRIPT.check
 # (if present) runs afterwards in the directory, with the tool's output in stdout.txt and
-# stderr.txt and the serial bytes in serial.out; it fails the test by exiting non-zero.
+# stderr.txt and the serial bytes in serial.out; it runs under "bash -e", so every line of it
+# is an assertion and the first one that fails fails the test.
 set -u
 replay=$1
 script=$2
@@ -34,7 +35,7 @@ if [ "$status" != "$want" ]; then
   exit 1
 fi
 if [ -f "$base.check" ]; then
-  if ! bash "$base.check"; then
+  if ! bash -e "$base.check"; then
     echo "check $base.check failed"
     echo "--- stdout"; cat stdout.txt
     echo "--- stderr"; cat stderr.txt
