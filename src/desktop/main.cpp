@@ -11,11 +11,11 @@
 
 #include "app/app.h"
 #include "app/program_info.h"
+#include "app/rig_adapter.h"
 #include "app/startup_errors.h"
 #include "desktop/cursor_image.h"
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
-#include "desktop/rig_adapter.h"
 #include "desktop/run_endings.h"
 #include "desktop/sdl_error_box.h"
 #include "desktop/sdl_events.h"
