@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/unique_fd.h"
 #include "rig/rig_driver.h"
 
 namespace meridan {
@@ -42,7 +43,7 @@ class NetRigDriver final : public RigDriver {
   std::string host_;
   std::string port_;
   std::chrono::milliseconds timeout_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string input_;
 };
 

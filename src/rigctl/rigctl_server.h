@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "rigctl/rig_control.h"
 
 namespace meridan {
@@ -60,7 +61,7 @@ class RigctlServer {
  private:
   using Time = std::chrono::steady_clock::time_point;
   struct Client {
-    int fd = -1;
+    UniqueFd fd;
     Time last_heard;        // when it connected or last had a command carried out
     std::string input;      // received bytes not yet carried out
     std::size_t at = 0;     // how far the first line of input has been carried out
@@ -69,8 +70,11 @@ class RigctlServer {
     bool sent_all = false;  // it has shut down its sending side: answer, then close
   };
 
-  RigctlServer(int listener, std::string address, int port, bool exposed)
-      : listener_(listener), address_(std::move(address)), port_(port), exposed_(exposed) {}
+  RigctlServer(UniqueFd listener, std::string address, int port, bool exposed)
+      : listener_(std::move(listener)),
+        address_(std::move(address)),
+        port_(port),
+        exposed_(exposed) {}
 
   void accept_new();
   // Makes room for a newcomer by closing the longest silent client; false when every client
@@ -83,7 +87,7 @@ class RigctlServer {
   // Sends what the socket takes; false when the client must be dropped.
   bool flush(Client& client);
 
-  int listener_ = -1;
+  UniqueFd listener_;
   std::string address_;
   int port_ = 0;
   bool exposed_ = false;
