@@ -211,7 +211,7 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
   setsockopt(fd_.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   input_.clear();
 
-  if (!send_all("\\dump_state\n")) {
+  if (send_all("\\dump_state\n") != RigResult::ok) {
     detail = "connection closed";
     close();
     return RigResult::lost;
@@ -254,7 +254,7 @@ void NetRigDriver::close() {
   input_.clear();
 }
 
-bool NetRigDriver::send_all(const std::string& text) {
+RigResult NetRigDriver::send_all(const std::string& text) {
   std::size_t sent = 0;
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
   while (sent < text.size()) {
@@ -267,32 +267,34 @@ bool NetRigDriver::send_all(const std::string& text) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       pollfd p{fd_.get(), POLLOUT, 0};
-      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) < 0) return false;
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) < 0)
+        return RigResult::lost;
       continue;
     }
-    return false;
+    return RigResult::lost;
   }
-  return true;
+  return RigResult::ok;
 }
 
-bool NetRigDriver::read_line(std::string& line, std::chrono::steady_clock::time_point deadline) {
+RigResult NetRigDriver::read_line(std::string& line,
+                                  std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     const std::size_t end = input_.find('\n');
     if (end != std::string::npos) {
       line = input_.substr(0, end);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       input_.erase(0, end + 1);
-      return true;
+      return RigResult::ok;
     }
-    if (input_.size() > 4096) return false;
+    if (input_.size() > 4096) return RigResult::lost;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return RigResult::lost;
     pollfd p{fd_.get(), POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
+    if (poll(&p, 1, static_cast<int>(left.count())) != 1) return RigResult::lost;
     char buffer[1024];
     const ssize_t n = recv(fd_.get(), buffer, sizeof buffer, 0);
-    if (n <= 0) return false;
+    if (n <= 0) return RigResult::lost;
     input_.append(buffer, static_cast<std::size_t>(n));
   }
 }
@@ -302,11 +304,11 @@ RigResult NetRigDriver::ask(const std::string& line, int lines, std::vector<std:
   if (!fd_.valid()) return RigResult::lost;
   // Whatever an earlier, unanswered line left behind is stale.
   input_.clear();
-  if (!send_all(line + "\n")) return RigResult::lost;
+  if (const RigResult sent = send_all(line + "\n"); sent != RigResult::ok) return sent;
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
   while (static_cast<int>(reply.size()) < lines) {
     std::string got;
-    if (!read_line(got, deadline)) return RigResult::lost;
+    if (const RigResult read = read_line(got, deadline); read != RigResult::ok) return read;
     if (got.rfind("RPRT ", 0) == 0) {
       const RigResult result = rprt_result(got);
       return result == RigResult::ok && static_cast<int>(reply.size()) < lines ? RigResult::refused
@@ -320,9 +322,12 @@ RigResult NetRigDriver::ask(const std::string& line, int lines, std::vector<std:
 RigResult NetRigDriver::set(const std::string& line) {
   if (!fd_.valid()) return RigResult::lost;
   input_.clear();
-  if (!send_all(line + "\n")) return RigResult::lost;
+  if (const RigResult sent = send_all(line + "\n"); sent != RigResult::ok) return sent;
   std::string got;
-  if (!read_line(got, std::chrono::steady_clock::now() + timeout_)) return RigResult::lost;
+  if (const RigResult read = read_line(got, std::chrono::steady_clock::now() + timeout_);
+      read != RigResult::ok) {
+    return read;
+  }
   return rprt_result(got);
 }
 

@@ -14,6 +14,20 @@
 
 namespace meridan {
 
+class RigctlServer;
+
+enum class ListenStatus {
+  listening,    // the port is open: `server` serves it
+  malformed,    // the address text is none of the forms taken
+  unavailable,  // the system would not open the port (in use, no such address, ...)
+};
+
+struct ListenResult {
+  ListenStatus status = ListenStatus::unavailable;
+  std::unique_ptr<RigctlServer> server;  // when listening
+  std::string error;                     // otherwise: a one-line explanation
+};
+
 class RigctlServer {
  public:
   static constexpr std::size_t kMaxClients = 8;
@@ -28,9 +42,8 @@ class RigctlServer {
   // command for longest, once that one has been silent this long (clients that poll stay).
   static constexpr std::chrono::milliseconds kIdleBeforeEviction{3000};
 
-  // Listens on the address `address_text` names (see parse_listen_address). Nothing, with `error`
-  // set to a one-line explanation, when the text is malformed or the port cannot be opened.
-  static std::unique_ptr<RigctlServer> open(std::string_view address_text, std::string& error);
+  // Listens on the address `address_text` names (see parse_listen_address).
+  static ListenResult open(std::string_view address_text);
 
   ~RigctlServer();
   RigctlServer(const RigctlServer&) = delete;

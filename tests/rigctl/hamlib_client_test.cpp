@@ -74,9 +74,9 @@ class HamlibClient : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access(kClient, X_OK) != 0) GTEST_SKIP() << kClient << " is not installed";
-    std::string error;
-    server = RigctlServer::open("127.0.0.1:0", error);
-    ASSERT_NE(server, nullptr) << error;
+    ListenResult opened = RigctlServer::open("127.0.0.1:0");
+    ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
+    server = std::move(opened.server);
   }
   std::unique_ptr<RigctlServer> server;
   FakeRig rig;
