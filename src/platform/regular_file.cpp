@@ -77,10 +77,6 @@ LinkEnd follow_links(const std::string& start) {
   return refused("It is a chain of too many links");
 }
 
-bool is_regular_file(const std::string& path) {
-  return open_regular_file(path) != nullptr;
-}
-
 File open_regular_file(const std::string& path) {
   const LinkEnd end = follow_links(path);
   if (end.status == LinkStatus::refused || end.status == LinkStatus::null_device) return nullptr;

@@ -168,8 +168,4 @@ ReplaceResult replace_file(const std::string& path, std::string_view contents) {
   return rewrite(path, same, false);
 }
 
-bool replace_file_contents(const std::string& path, std::string_view contents) {
-  return replace_file(path, contents).status != ReplaceStatus::failed;
-}
-
 }  // namespace meridan
