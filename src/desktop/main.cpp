@@ -11,11 +11,11 @@
 
 #include "app/app.h"
 #include "app/program_info.h"
+#include "app/rig_adapter.h"
 #include "app/startup_errors.h"
 #include "desktop/cursor_image.h"
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
-#include "desktop/rig_adapter.h"
 #include "desktop/run_endings.h"
 #include "desktop/sdl_error_box.h"
 #include "desktop/sdl_events.h"
@@ -98,19 +98,21 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    meridan::remember_rig_choice(rig, error);
-    if (!error.empty()) std::cout << error << '\n';
+    const meridan::RememberResult remembered = meridan::remember_rig_choice(rig);
+    if (remembered.status == meridan::RememberStatus::failed) {
+      std::cout << remembered.error << '\n';
+    }
   }
   // The port is opened before anything else, so a port in use ends the program before the
   // window or the serial port are touched.
   std::unique_ptr<meridan::RigctlServer> rigctld;
   if (options.rigctld) {
-    std::string error;
-    rigctld = meridan::RigctlServer::open(options.rigctld_at, error);
-    if (!rigctld) {
-      std::cout << error << '\n';
+    meridan::ListenResult opened = meridan::RigctlServer::open(options.rigctld_at);
+    if (opened.status != meridan::ListenStatus::listening) {
+      std::cout << opened.error << '\n';
       return 1;
     }
+    rigctld = std::move(opened.server);
     if (rigctld->exposed()) std::cout << rigctld->exposure_warning() << std::endl;
   }
 

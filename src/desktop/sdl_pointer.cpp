@@ -10,7 +10,7 @@ namespace meridan {
 
 namespace {
 
-// The driver's button numbers: 0 left, 1 right; SDL's other buttons play no part.
+// The driver's button numbers: 0 left, 1 right; SDL's other buttons (-1) play no part.
 int button_number(std::uint8_t sdl_button) {
   if (sdl_button == SDL_BUTTON_LEFT) return 0;
   if (sdl_button == SDL_BUTTON_RIGHT) return 1;
@@ -20,28 +20,16 @@ int button_number(std::uint8_t sdl_button) {
 }  // namespace
 
 int SdlPointer::reset() {
-  for (Button& button : buttons_) button = Button{};
+  buttons_.clear();
   return 2;
 }
 
-std::uint16_t SdlPointer::buttons() const {
-  std::uint16_t state = 0;
-  if (buttons_[0].down) state |= 1;
-  if (buttons_[1].down) state |= 2;
-  return state;
-}
-
 PointerStatus SdlPointer::status() {
-  for (Button& button : buttons_) button.unsampled_press = false;
-  return PointerStatus{buttons(), cursor_.x, cursor_.y};
+  return PointerStatus{buttons_.sample(), cursor_.x, cursor_.y};
 }
 
 PressReport SdlPointer::press(int button) {
-  if (button < 0 || button > 1) return PressReport{buttons(), 0, 0, 0};
-  Button& b = buttons_[button];
-  const PressReport report{buttons(), b.count, b.x, b.y};
-  b.count = 0;
-  return report;
+  return buttons_.take_presses(button);
 }
 
 void SdlPointer::move(int x, int y) {
@@ -72,48 +60,21 @@ void SdlPointer::handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       move_to_window_point(event.motion.x, event.motion.y);
       break;
-    case SDL_MOUSEBUTTONDOWN: {
+    case SDL_MOUSEBUTTONDOWN:
       move_to_window_point(event.button.x, event.button.y);
-      const int number = button_number(event.button.button);
-      if (number < 0) break;
-      Button& b = buttons_[number];
-      b.down = true;
-      b.unsampled_press = true;
-      b.held_release = false;
-      ++b.count;
-      b.x = cursor_.x;
-      b.y = cursor_.y;
+      buttons_.press(button_number(event.button.button), cursor_.x, cursor_.y);
       break;
-    }
-    case SDL_MOUSEBUTTONUP: {
+    case SDL_MOUSEBUTTONUP:
       move_to_window_point(event.button.x, event.button.y);
-      const int number = button_number(event.button.button);
-      if (number < 0) break;
-      Button& b = buttons_[number];
-      // A tap can press and release within one pass; the pass must still see the button
-      // down, or a tap on the bar would tune nothing.
-      if (b.unsampled_press) {
-        b.held_release = true;
-      } else {
-        b.down = false;
-      }
+      buttons_.release(button_number(event.button.button));
       break;
-    }
     default:
       break;
   }
 }
 
 bool SdlPointer::release_held() {
-  bool any = false;
-  for (Button& button : buttons_) {
-    if (button.held_release && !button.unsampled_press) {
-      button.down = false;
-      button.held_release = false;
-      any = true;
-    }
-  }
-  return any;
+  return buttons_.settle();
 }
 
 }  // namespace meridan

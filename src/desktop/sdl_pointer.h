@@ -7,6 +7,7 @@
 #include "desktop/cursor_image.h"
 #include "desktop/sdl_window.h"
 #include "platform/platform.h"
+#include "platform/tap_latch.h"
 
 namespace meridan {
 
@@ -30,22 +31,13 @@ class SdlPointer final : public PointerDriver {
   bool release_held();
 
  private:
-  struct Button {
-    bool down = false;
-    bool unsampled_press = false;  // pressed since the last status query
-    bool held_release = false;     // released, but the press has not been sampled yet
-    int count = 0;
-    int x = 0;
-    int y = 0;
-  };
-
   void move(int x, int y);
   void move_to_window_point(int x, int y);
-  std::uint16_t buttons() const;
 
   SdlWindow& window_;
   CursorImage& cursor_;
-  Button buttons_[2];
+  // Sampled by status(); the releases held behind a tap are let go between passes.
+  TapLatch buttons_;
 };
 
 }  // namespace meridan

@@ -7,26 +7,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/unique_fd.h"
+
 namespace meridan {
-
-namespace {
-
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-}  // namespace
 
 BoundedRead read_bounded(const std::string& path, std::size_t byte_limit, std::size_t line_limit) {
   // Opened without blocking, so a FIFO that no one writes to cannot hold the open (a read of it
   // then ends at once); reads block again, so a slow writer such as a download is waited for.
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)};
-  if (file.fd < 0) return {std::nullopt, std::strerror(errno)};
-  const int flags = ::fcntl(file.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.valid()) return {std::nullopt, std::strerror(errno)};
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) < 0) {
     return {std::nullopt, std::strerror(errno)};
   }
   std::string bytes;
@@ -34,7 +25,7 @@ BoundedRead read_bounded(const std::string& path, std::size_t byte_limit, std::s
   std::size_t line_length = 0;
   std::size_t line_number = 1;
   for (;;) {
-    const ssize_t got = ::read(file.fd, chunk, sizeof chunk);
+    const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
       return {std::nullopt, std::strerror(errno)};

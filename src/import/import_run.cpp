@@ -26,6 +26,7 @@
 #include "labels/schedule_details.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
+#include "platform/unique_fd.h"
 
 namespace meridan {
 
@@ -151,28 +152,24 @@ std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
     return std::nullopt;
   };
   // Opened without blocking, so a FIFO in its place cannot hold the import.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return refuse(std::strerror(errno));
+  const UniqueFd fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return refuse(std::strerror(errno));
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return refuse("it is not a file");
   }
   constexpr std::size_t kLimit = 1u << 16;
   std::string bytes;
   char chunk[4096];
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      return refuse(std::strerror(error));
+      return refuse(std::strerror(errno));
     }
     if (got == 0 || bytes.size() >= kLimit) break;
     bytes.append(chunk, static_cast<std::size_t>(got));
   }
-  ::close(fd);
   std::istringstream in(bytes);
   Settings settings;
   CommandMemory memory;

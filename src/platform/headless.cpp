@@ -9,23 +9,11 @@ void HeadlessPlatform::move(int x, int y) {
 }
 
 void HeadlessPlatform::press_button(int button) {
-  if (button < 0 || button > 1) return;
-  buttons_ = static_cast<std::uint16_t>(buttons_ | (1u << button));
-  release_waiting_[button] = false;
-  pressed_since_sample_[button] = true;
-  ButtonPresses& p = presses_[button];
-  ++p.count;
-  p.x = x_;
-  p.y = y_;
+  buttons_.press(button, x_, y_);
 }
 
 void HeadlessPlatform::release_button(int button) {
-  if (button < 0 || button > 1) return;
-  if (pressed_since_sample_[button]) {
-    release_waiting_[button] = true;
-    return;
-  }
-  buttons_ = static_cast<std::uint16_t>(buttons_ & ~(1u << button));
+  buttons_.release(button);
 }
 
 bool HeadlessPlatform::open() {
@@ -40,23 +28,15 @@ void HeadlessPlatform::close() {
 }
 
 PointerStatus HeadlessPlatform::status() {
-  const PointerStatus now{buttons_, x_, y_};
-  for (int button = 0; button < 2; ++button) {
-    pressed_since_sample_[button] = false;
-    if (release_waiting_[button]) {
-      release_waiting_[button] = false;
-      buttons_ = static_cast<std::uint16_t>(buttons_ & ~(1u << button));
-    }
-  }
+  const PointerStatus now{buttons_.sample(), x_, y_};
+  // There are no passes of a window's events to wait for: a release held behind a tap is let
+  // go as soon as the sample has seen the press.
+  buttons_.settle();
   return now;
 }
 
 PressReport HeadlessPlatform::press(int button) {
-  if (button < 0 || button > 1) return PressReport{buttons_, 0, 0, 0};
-  ButtonPresses& p = presses_[button];
-  const PressReport report{buttons_, p.count, p.x, p.y};
-  p.count = 0;
-  return report;
+  return buttons_.take_presses(button);
 }
 
 void HeadlessPlatform::set_position(int x, int y) {

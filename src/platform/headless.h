@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/tap_latch.h"
 
 namespace meridan {
 
@@ -68,23 +69,13 @@ class HeadlessPlatform final : public Display,
   SerialWriteStatus write(std::string_view bytes) override;
 
  private:
-  struct ButtonPresses {
-    int count = 0;
-    int x = 0;
-    int y = 0;
-  };
-
   bool display_available_ = true;
   bool display_open_ = false;
   bool pointer_available_ = true;
   int x_ = 0;
   int y_ = 0;
-  std::uint16_t buttons_ = 0;
-  ButtonPresses presses_[2];
-  // A release that came behind a press before the pass sampled the pointer waits for the
-  // next sample, as in the window: a quick tap still shows the button down to one pass.
-  bool pressed_since_sample_[2] = {false, false};
-  bool release_waiting_[2] = {false, false};
+  // A quick tap still shows the button down to one pass, as in the window.
+  TapLatch buttons_;
   struct TypedLine {
     std::string text;
     LineEnd end;

@@ -126,14 +126,14 @@ SerialOpenResult PosixSerialDevice::open_device() {
     return result;
   }
   // Non-blocking only for the open itself, so a port waiting for carrier cannot hold us.
-  const int fd = ::open(result.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  UniqueFd fd(::open(result.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   const auto fail = [&](SerialOpenStatus status, int error) {
     result.status = status;
     result.detail = std::strerror(error);
-    if (fd >= 0) ::close(fd);
+    fd.reset();
     return result;
   };
-  if (fd < 0) {
+  if (!fd.valid()) {
     const int error = errno;
     fail(status_for_errno(error), error);
     if (result.status == SerialOpenStatus::permission_denied) {
@@ -142,7 +142,7 @@ SerialOpenResult PosixSerialDevice::open_device() {
     return result;
   }
   termios2 tio{};
-  if (::ioctl(fd, TCGETS2, &tio) != 0) {
+  if (::ioctl(fd.get(), TCGETS2, &tio) != 0) {
     const int error = errno;
     fail(SerialOpenStatus::failed, error);
     if (error == ENOTTY) result.detail = "not a serial device";
@@ -150,16 +150,16 @@ SerialOpenResult PosixSerialDevice::open_device() {
   }
   // Ours alone: TIOCEXCL keeps other (unprivileged) openers out, the lock stops a second copy
   // of this program even when run as root.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(status_for_errno(errno), errno);
-  if (::ioctl(fd, TIOCEXCL) != 0) return fail(SerialOpenStatus::failed, errno);
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return fail(status_for_errno(errno), errno);
+  if (::ioctl(fd.get(), TIOCEXCL) != 0) return fail(SerialOpenStatus::failed, errno);
   make_raw(tio, speed_);
-  if (::ioctl(fd, TCSETS2, &tio) != 0) {
+  if (::ioctl(fd.get(), TCSETS2, &tio) != 0) {
     const int error = errno;
     return fail(error == EINVAL ? SerialOpenStatus::bad_speed : SerialOpenStatus::failed, error);
   }
   // The descriptor stays non-blocking: writes wait in poll, with a time limit, so a line
   // that stops draining cannot hold the program.
-  fd_ = fd;
+  fd_ = std::move(fd);
   stalled_ = false;
   unsent_.clear();
   return result;
@@ -167,7 +167,7 @@ SerialOpenResult PosixSerialDevice::open_device() {
 
 SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
   bool reopened = false;
-  if (fd_ < 0) {
+  if (!fd_.valid()) {
     // Gone (or never opened): try again only once a second, so a drag over the dial does not
     // spend its time on a device that is not there.
     if (port_number_ == 0) return SerialWriteStatus::lost;
@@ -227,7 +227,7 @@ SerialWriteStatus PosixSerialDevice::write_open(std::string_view bytes) {
 PosixSerialDevice::Outcome PosixSerialDevice::write_until(std::string_view& rest,
                                                           Deadline deadline) {
   while (!rest.empty()) {
-    const ssize_t written = ::write(fd_, rest.data(), rest.size());
+    const ssize_t written = ::write(fd_.get(), rest.data(), rest.size());
     if (written > 0) {
       rest.remove_prefix(static_cast<std::size_t>(written));
       continue;
@@ -237,7 +237,7 @@ PosixSerialDevice::Outcome PosixSerialDevice::write_until(std::string_view& rest
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return Outcome::timed_out;
-    pollfd room{fd_, POLLOUT, 0};
+    pollfd room{fd_.get(), POLLOUT, 0};
     if (::poll(&room, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
       return Outcome::failed;
     }
@@ -247,7 +247,7 @@ PosixSerialDevice::Outcome PosixSerialDevice::write_until(std::string_view& rest
 
 bool PosixSerialDevice::output_queued() {
   int queued = 0;
-  return ::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0;
+  return ::ioctl(fd_.get(), TIOCOUTQ, &queued) == 0 && queued > 0;
 }
 
 PosixSerialDevice::Outcome PosixSerialDevice::drain_until(Deadline deadline) {
@@ -255,7 +255,7 @@ PosixSerialDevice::Outcome PosixSerialDevice::drain_until(Deadline deadline) {
   // stopped line is given up at the deadline instead of in tcdrain, which never returns.
   for (;;) {
     int queued = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return Outcome::failed;
+    if (::ioctl(fd_.get(), TIOCOUTQ, &queued) != 0) return Outcome::failed;
     if (queued <= 0) break;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return Outcome::timed_out;
@@ -267,15 +267,14 @@ PosixSerialDevice::Outcome PosixSerialDevice::drain_until(Deadline deadline) {
     std::this_thread::sleep_for(step);
   }
   // The queue is empty: what is left is the transmitter's last character.
-  while (::ioctl(fd_, TCSBRK, 1) != 0) {
+  while (::ioctl(fd_.get(), TCSBRK, 1) != 0) {
     if (errno != EINTR) return Outcome::failed;
   }
   return Outcome::done;
 }
 
 void PosixSerialDevice::drop_device() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.reset();
 }
 
 }  // namespace meridan

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/unique_fd.h"
 
 namespace meridan {
 
@@ -50,7 +51,7 @@ class PosixSerialDevice : public SerialDevice {
   void drop_device();
 
   TimeSource now_;
-  int fd_ = -1;
+  UniqueFd fd_;
   int port_number_ = 0;
   std::string path_;
   long speed_ = 0;

@@ -10,6 +10,8 @@
 #include <array>
 #include <climits>
 
+#include "platform/unique_fd.h"
+
 namespace meridan {
 
 namespace {
@@ -75,24 +77,21 @@ LinkEnd follow_links(const std::string& start) {
   return refused("It is a chain of too many links");
 }
 
-bool is_regular_file(const std::string& path) {
-  return open_regular_file(path) != nullptr;
-}
-
 File open_regular_file(const std::string& path) {
   const LinkEnd end = follow_links(path);
   if (end.status == LinkStatus::refused || end.status == LinkStatus::null_device) return nullptr;
   // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; O_NOFOLLOW opens the
   // end of the chain just checked, not a link put there since.
-  const int fd = ::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  UniqueFd fd(::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) return nullptr;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || on_kernel_file_system(fd)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      on_kernel_file_system(fd.get())) {
     return nullptr;
   }
-  File file(::fdopen(fd, "rb"));
-  if (!file) ::close(fd);
+  // The stream owns the descriptor once it is made.
+  File file(::fdopen(fd.get(), "rb"));
+  if (file) fd.release();
   return file;
 }
 

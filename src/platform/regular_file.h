@@ -36,8 +36,6 @@ struct LinkEnd {
 // decides where its files go).
 LinkEnd follow_links(const std::string& path);
 
-// True when path names a regular file that open_regular_file would open.
-bool is_regular_file(const std::string& path);
 // The file opened for binary reading, or nullptr when it cannot be opened, is no regular
 // file, is reached through a link the rule refuses, or belongs to the kernel's own file
 // systems (whose files, /proc/kmsg among them, may wait for ever on a read). The descriptor

@@ -19,6 +19,7 @@
 
 #include "platform/fd_write.h"
 #include "platform/regular_file.h"
+#include "platform/unique_fd.h"
 
 namespace meridan {
 
@@ -55,17 +56,12 @@ class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& directory)
       : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~DirectoryLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
 
   // False when another writer kept the lock beyond our patience.
   bool take() {
-    if (fd_ < 0) return true;
+    if (!fd_.valid()) return true;
     const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here: go on
       if (std::chrono::steady_clock::now() >= give_up) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -74,11 +70,11 @@ class DirectoryLock {
   }
   // Syncs the directory, so the rename itself reaches the disk; a failure loses nothing.
   void sync() const {
-    if (fd_ >= 0) ::fsync(fd_);
+    if (fd_.valid()) ::fsync(fd_.get());
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;  // closing it releases the lock
 };
 
 // "NAME.tmpPID-N": the names earlier versions gave their temporary files.
@@ -115,16 +111,16 @@ void remove_leftovers(const std::string& path) {
 // Creates the temporary file fresh, in place of one an interrupted write left. Mode 0666 lets
 // the umask decide, as creating the file directly would; an existing file's permission bits
 // are kept instead.
-int open_temporary(const std::string& path, const std::string& temp_path) {
+UniqueFd open_temporary(const std::string& path, const std::string& temp_path) {
   mode_t mode = 0666;
   struct stat old_file {};
   const bool keep_mode = ::stat(path.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode);
   if (keep_mode) mode = old_file.st_mode & 07777;
   ::unlink(temp_path.c_str());
   // O_NOFOLLOW | O_EXCL: a link or file planted under the temporary name is never written.
-  const int fd =
-      ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd >= 0 && keep_mode) ::fchmod(fd, mode);  // the umask must not narrow it
+  UniqueFd fd(
+      ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (fd.valid() && keep_mode) ::fchmod(fd.get(), mode);  // the umask must not narrow it
   return fd;
 }
 
@@ -143,15 +139,15 @@ ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, b
   remove_leftovers(path);
   const std::string contents = compose(reads_current ? read_regular_file(path) : std::nullopt);
   const std::string temp_path = path + std::string(kTemporarySuffix);
-  const int fd = open_temporary(path, temp_path);
-  if (fd < 0) {
+  UniqueFd fd = open_temporary(path, temp_path);
+  if (!fd.valid()) {
     const int error = errno;
     if (error == EEXIST) return failure("Another user's file is in the way: " + temp_path);
     return os_failure(error);
   }
   int error = 0;
-  if (!write_all(fd, contents) || ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  if (!write_all(fd.get(), contents) || ::fsync(fd.get()) != 0) error = errno;
+  if (const int closed = fd.close(); closed != 0 && error == 0) error = closed;
   if (error == 0 && std::rename(temp_path.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp_path.c_str());
@@ -170,10 +166,6 @@ ReplaceResult rewrite_file(const std::string& path, const ComposeContents& compo
 ReplaceResult replace_file(const std::string& path, std::string_view contents) {
   const auto same = [contents](const std::optional<std::string>&) { return std::string(contents); };
   return rewrite(path, same, false);
-}
-
-bool replace_file_contents(const std::string& path, std::string_view contents) {
-  return replace_file(path, contents).status != ReplaceStatus::failed;
 }
 
 }  // namespace meridan

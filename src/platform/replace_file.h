@@ -34,7 +34,4 @@ using ComposeContents = std::function<std::string(const std::optional<std::strin
 ReplaceResult rewrite_file(const std::string& path, const ComposeContents& compose);
 ReplaceResult replace_file(const std::string& path, std::string_view contents);
 
-// As replace_file; true when the contents were written or discarded.
-bool replace_file_contents(const std::string& path, std::string_view contents);
-
 }  // namespace meridan

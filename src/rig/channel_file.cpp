@@ -5,7 +5,6 @@
 #include <map>
 
 #include "platform/regular_file.h"
-#include "platform/replace_file.h"
 #include "platform/text_number.h"
 
 namespace meridan {
@@ -45,8 +44,8 @@ Channels read_channels(const std::string& path) {
 
 }  // namespace
 
-bool ChannelFile::store(int channel, std::string_view commands) {
-  if (channel < 0 || channel >= kChannelCount) return false;
+ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
+  if (channel < 0 || channel >= kChannelCount) return ReplaceStatus::failed;
   Channels channels = read_channels(path_);
   channels[channel] = std::string(commands);
   std::string text;
@@ -57,7 +56,7 @@ bool ChannelFile::store(int channel, std::string_view commands) {
     text += stored;
     text += '\n';
   }
-  return replace_file_contents(path_, text);
+  return replace_file(path_, text).status;
 }
 
 std::optional<std::string> ChannelFile::recall(int channel) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/replace_file.h"
+
 namespace meridan {
 
 inline constexpr std::string_view kChannelFile = "MERIDAN.CHN";
@@ -15,8 +17,9 @@ class ChannelFile {
  public:
   explicit ChannelFile(std::string path) : path_(std::move(path)) {}
 
-  // Stores "F00710000 D2 B1 G0 A0" as channel n (0..199), replacing the file atomically.
-  bool store(int channel, std::string_view commands);
+  // Stores "F00710000 D2 B1 G0 A0" as channel n (0..199), replacing the file atomically;
+  // failed for a channel number out of range too.
+  ReplaceStatus store(int channel, std::string_view commands);
   // The commands stored as channel n, or nothing when it was never stored.
   std::optional<std::string> recall(int channel) const;
 

@@ -185,35 +185,33 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
     return RigResult::lost;
   }
   detail = "no answer";
-  for (addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
-    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) continue;
-    const int rc = connect(fd, a->ai_addr, a->ai_addrlen);
+  for (addrinfo* a = found; a && !fd_.valid(); a = a->ai_next) {
+    UniqueFd fd(socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.valid()) continue;
+    const int rc = connect(fd.get(), a->ai_addr, a->ai_addrlen);
     if (rc == 0) {
-      fd_ = fd;
+      fd_ = std::move(fd);
     } else if (errno == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
+      pollfd p{fd.get(), POLLOUT, 0};
       int error = 0;
       socklen_t size = sizeof error;
       if (poll(&p, 1, static_cast<int>(timeout_.count())) == 1 &&
-          getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
-        fd_ = fd;
+          getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
+        fd_ = std::move(fd);
       } else {
         detail = error ? std::strerror(error) : "no answer";
-        ::close(fd);
       }
     } else {
       detail = std::strerror(errno);
-      ::close(fd);
     }
   }
   freeaddrinfo(found);
-  if (fd_ < 0) return RigResult::lost;
+  if (!fd_.valid()) return RigResult::lost;
   const int one = 1;
-  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  setsockopt(fd_.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   input_.clear();
 
-  if (!send_all("\\dump_state\n")) {
+  if (send_all("\\dump_state\n") != RigResult::ok) {
     detail = "connection closed";
     close();
     return RigResult::lost;
@@ -224,7 +222,7 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) break;
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{fd_.get(), POLLIN, 0};
     const int wait_ms =
         reply.empty()
             ? static_cast<int>(
@@ -232,7 +230,7 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
             : 100;
     if (poll(&p, 1, wait_ms) != 1) break;
     char buffer[4096];
-    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    const ssize_t n = recv(fd_.get(), buffer, sizeof buffer, 0);
     if (n <= 0) {
       detail = "connection closed";
       close();
@@ -252,16 +250,15 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
 }
 
 void NetRigDriver::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.reset();
   input_.clear();
 }
 
-bool NetRigDriver::send_all(const std::string& text) {
+RigResult NetRigDriver::send_all(const std::string& text) {
   std::size_t sent = 0;
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
   while (sent < text.size()) {
-    const ssize_t n = ::send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    const ssize_t n = ::send(fd_.get(), text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       continue;
@@ -269,47 +266,49 @@ bool NetRigDriver::send_all(const std::string& text) {
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
-      pollfd p{fd_, POLLOUT, 0};
-      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) < 0) return false;
+      pollfd p{fd_.get(), POLLOUT, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) < 0)
+        return RigResult::lost;
       continue;
     }
-    return false;
+    return RigResult::lost;
   }
-  return true;
+  return RigResult::ok;
 }
 
-bool NetRigDriver::read_line(std::string& line, std::chrono::steady_clock::time_point deadline) {
+RigResult NetRigDriver::read_line(std::string& line,
+                                  std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     const std::size_t end = input_.find('\n');
     if (end != std::string::npos) {
       line = input_.substr(0, end);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       input_.erase(0, end + 1);
-      return true;
+      return RigResult::ok;
     }
-    if (input_.size() > 4096) return false;
+    if (input_.size() > 4096) return RigResult::lost;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
+    if (left.count() <= 0) return RigResult::lost;
+    pollfd p{fd_.get(), POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) != 1) return RigResult::lost;
     char buffer[1024];
-    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-    if (n <= 0) return false;
+    const ssize_t n = recv(fd_.get(), buffer, sizeof buffer, 0);
+    if (n <= 0) return RigResult::lost;
     input_.append(buffer, static_cast<std::size_t>(n));
   }
 }
 
 RigResult NetRigDriver::ask(const std::string& line, int lines, std::vector<std::string>& reply) {
   reply.clear();
-  if (fd_ < 0) return RigResult::lost;
+  if (!fd_.valid()) return RigResult::lost;
   // Whatever an earlier, unanswered line left behind is stale.
   input_.clear();
-  if (!send_all(line + "\n")) return RigResult::lost;
+  if (const RigResult sent = send_all(line + "\n"); sent != RigResult::ok) return sent;
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
   while (static_cast<int>(reply.size()) < lines) {
     std::string got;
-    if (!read_line(got, deadline)) return RigResult::lost;
+    if (const RigResult read = read_line(got, deadline); read != RigResult::ok) return read;
     if (got.rfind("RPRT ", 0) == 0) {
       const RigResult result = rprt_result(got);
       return result == RigResult::ok && static_cast<int>(reply.size()) < lines ? RigResult::refused
@@ -321,11 +320,14 @@ RigResult NetRigDriver::ask(const std::string& line, int lines, std::vector<std:
 }
 
 RigResult NetRigDriver::set(const std::string& line) {
-  if (fd_ < 0) return RigResult::lost;
+  if (!fd_.valid()) return RigResult::lost;
   input_.clear();
-  if (!send_all(line + "\n")) return RigResult::lost;
+  if (const RigResult sent = send_all(line + "\n"); sent != RigResult::ok) return sent;
   std::string got;
-  if (!read_line(got, std::chrono::steady_clock::now() + timeout_)) return RigResult::lost;
+  if (const RigResult read = read_line(got, std::chrono::steady_clock::now() + timeout_);
+      read != RigResult::ok) {
+    return read;
+  }
   return rprt_result(got);
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/unique_fd.h"
 #include "rig/rig_driver.h"
 
 namespace meridan {
@@ -36,13 +37,14 @@ class NetRigDriver final : public RigDriver {
   // Sends one line and reads `lines` lines of reply (fewer when the server answers RPRT).
   RigResult ask(const std::string& line, int lines, std::vector<std::string>& reply);
   RigResult set(const std::string& line);
-  bool read_line(std::string& line, std::chrono::steady_clock::time_point deadline);
-  bool send_all(const std::string& text);
+  // ok, or lost when the line does not come (or go) in time or the connection broke.
+  RigResult read_line(std::string& line, std::chrono::steady_clock::time_point deadline);
+  RigResult send_all(const std::string& text);
 
   std::string host_;
   std::string port_;
   std::chrono::milliseconds timeout_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string input_;
 };
 

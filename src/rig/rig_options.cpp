@@ -179,14 +179,19 @@ RigOptions settle_rig_choice(RigOptions options, std::string& error) {
   return options;
 }
 
-void remember_rig_choice(const RigOptions& options, std::string& error) {
-  if (!options.given) return;
+RememberResult remember_rig_choice(const RigOptions& options) {
+  if (!options.given) return {};
   const std::string path(kRigFile);
   if (options.forget) {
     std::remove(path.c_str());
-  } else if (options.model > 0 && !replace_file_contents(path, rig_file_text(options))) {
-    error = "Could not update " + path + "; the receiver choice is not remembered.";
+    return RememberResult{RememberStatus::forgotten, {}};
   }
+  if (options.model <= 0) return {};
+  if (replace_file(path, rig_file_text(options)).status == ReplaceStatus::failed) {
+    return RememberResult{RememberStatus::failed,
+                          "Could not update " + path + "; the receiver choice is not remembered."};
+  }
+  return RememberResult{RememberStatus::remembered, {}};
 }
 
 std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error) {

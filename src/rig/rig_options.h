@@ -38,9 +38,21 @@ std::optional<RigOptions> parse_rig_file(std::string_view text);
 // With rig options given: those. Without: the choice MERIDAN.RIG remembers, if any. `error`
 // is set when the options are incomplete or the file is not a choice.
 RigOptions settle_rig_choice(RigOptions options, std::string& error);
+enum class RememberStatus {
+  unchanged,   // no rig option was given: the file stays as it is
+  remembered,  // MERIDAN.RIG holds the choice (or, a link to /dev/null, discards it)
+  forgotten,   // --rig none: MERIDAN.RIG is gone
+  failed,      // the file could not be written; `error` says so
+};
+
+struct RememberResult {
+  RememberStatus status = RememberStatus::unchanged;
+  std::string error;
+};
+
 // After the options were given and found good: remembers them in MERIDAN.RIG, or removes it
-// for --rig none. `error` is set when the file cannot be written.
-void remember_rig_choice(const RigOptions& options, std::string& error);
+// for --rig none.
+RememberResult remember_rig_choice(const RigOptions& options);
 
 // The backend for the options (model 2: the protocol spoken directly to HOST:PORT), or
 // nothing with `error` set when the model is unknown or the address malformed.

@@ -54,7 +54,6 @@ RigReceiver::~RigReceiver() {
   }
   changed_.notify_all();
   if (thread_.joinable()) thread_.join();
-  if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 void RigReceiver::start() {
@@ -105,7 +104,7 @@ std::vector<ReceiverReport> RigReceiver::take_reports() {
   // Most passes have nothing to take: no lock, no system call then.
   if (!reports_waiting_.exchange(false, std::memory_order_acquire)) return {};
   std::uint64_t count = 0;
-  if (wake_fd_ >= 0 && ::read(wake_fd_, &count, sizeof count) < 0) count = 0;
+  if (wake_fd_.valid() && ::read(wake_fd_.get(), &count, sizeof count) < 0) count = 0;
   std::vector<ReceiverReport> taken;
   {
     std::lock_guard lock(mutex_);
@@ -141,7 +140,7 @@ void RigReceiver::report(ReceiverReport r) {
     reports_.push_back(std::move(r));
   }
   const std::uint64_t one = 1;
-  if (wake_fd_ >= 0 && ::write(wake_fd_, &one, sizeof one) < 0) {
+  if (wake_fd_.valid() && ::write(wake_fd_.get(), &one, sizeof one) < 0) {
     // The counter is full: the pass has reports waiting already.
   }
   // Raised after the write, so the descriptor is never left readable with nothing to take.
@@ -359,7 +358,7 @@ void RigReceiver::apply_channel(const RigOp& op) {
       std::lock_guard lock(mutex_);
       commands = settings_commands(wanted_);
     }
-    if (!channels_.store(op.channel, commands)) {
+    if (channels_.store(op.channel, commands) == ReplaceStatus::failed) {
       report_message("Could not update " + settings_.channel_file + ".", kFaultColour);
     }
     return;

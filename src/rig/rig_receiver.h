@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/receiver.h"
+#include "platform/unique_fd.h"
 #include "rig/channel_file.h"
 #include "rig/rig_commands.h"
 #include "rig/rig_driver.h"
@@ -42,7 +43,7 @@ class RigReceiver final : public Receiver {
   void send(std::string_view command) override;
   void commit() override;
   std::vector<ReceiverReport> take_reports() override;
-  int wake_fd() const override { return wake_fd_; }
+  int wake_fd() const override { return wake_fd_.get(); }
 
   // For tests and benchmarks: true once nothing waits for the rig (within `limit`).
   bool wait_idle(std::chrono::milliseconds limit);
@@ -74,7 +75,7 @@ class RigReceiver final : public Receiver {
   std::unique_ptr<RigDriver> driver_;
   RigReceiverSettings settings_;
   ChannelFile channels_;
-  int wake_fd_ = -1;
+  UniqueFd wake_fd_;  // closed after the thread has been joined
 
   // The pass's side only.
   CommandTranslator translator_;

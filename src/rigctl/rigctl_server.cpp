@@ -52,13 +52,12 @@ bool is_garbage(char c) {
 
 }  // namespace
 
-std::unique_ptr<RigctlServer> RigctlServer::open(std::string_view address_text,
-                                                 std::string& error) {
+ListenResult RigctlServer::open(std::string_view address_text) {
   std::optional<ListenAddress> parsed = parse_listen_address(address_text);
   if (!parsed) {
-    error = "Invalid rigctld address \"" + std::string(address_text) +
-            "\": expected PORT, ADDR:PORT or [ADDR]:PORT.";
-    return nullptr;
+    return ListenResult{ListenStatus::malformed, nullptr,
+                        "Invalid rigctld address \"" + std::string(address_text) +
+                            "\": expected PORT, ADDR:PORT or [ADDR]:PORT."};
   }
   std::string wanted = listen_address_text(parsed->host, parsed->port);
   addrinfo hints{};
@@ -69,38 +68,42 @@ std::unique_ptr<RigctlServer> RigctlServer::open(std::string_view address_text,
   std::string service = std::to_string(parsed->port);
   if (int status = getaddrinfo(parsed->host.c_str(), service.c_str(), &hints, &found);
       status != 0) {
-    error = "Cannot open the rigctld port on " + wanted + ": " + gai_strerror(status) + ".";
-    return nullptr;
+    return ListenResult{
+        ListenStatus::unavailable, nullptr,
+        "Cannot open the rigctld port on " + wanted + ": " + gai_strerror(status) + "."};
   }
-  int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                  found->ai_protocol);
+  UniqueFd fd(socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                     found->ai_protocol));
   int saved_errno = errno;
-  if (fd >= 0) {
+  if (fd.valid()) {
     int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (bind(fd, found->ai_addr, found->ai_addrlen) != 0 ||
-        listen(fd, static_cast<int>(kMaxClients)) != 0) {
+    setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind(fd.get(), found->ai_addr, found->ai_addrlen) != 0 ||
+        listen(fd.get(), static_cast<int>(kMaxClients)) != 0) {
       saved_errno = errno;
-      ::close(fd);
-      fd = -1;
+      fd.reset();
     }
   }
   freeaddrinfo(found);
-  if (fd < 0) {
-    error = "Cannot open the rigctld port on " + wanted + ": " + std::strerror(saved_errno) + ".";
-    return nullptr;
+  if (!fd.valid()) {
+    return ListenResult{
+        ListenStatus::unavailable, nullptr,
+        "Cannot open the rigctld port on " + wanted + ": " + std::strerror(saved_errno) + "."};
   }
   sockaddr_storage bound{};
   socklen_t length = sizeof bound;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  getsockname(fd.get(), reinterpret_cast<sockaddr*>(&bound), &length);
   auto [host, port] = describe(bound, length);
-  return std::unique_ptr<RigctlServer>(
-      new RigctlServer(fd, listen_address_text(host, port), port, !is_loopback(bound)));
+  return ListenResult{
+      ListenStatus::listening,
+      std::unique_ptr<RigctlServer>(new RigctlServer(std::move(fd), listen_address_text(host, port),
+                                                     port, !is_loopback(bound))),
+      {}};
 }
 
 RigctlServer::~RigctlServer() {
-  for (const Client& client : clients_) ::close(client.fd);
-  if (listener_ >= 0) ::close(listener_);
+  // The clients go before the listener.
+  clients_.clear();
 }
 
 std::string RigctlServer::exposure_warning() const {
@@ -111,19 +114,16 @@ std::string RigctlServer::exposure_warning() const {
 void RigctlServer::accept_new() {
   // Bounded, so a flood of connections cannot hold the pass.
   for (std::size_t i = 0; i < 4 * kMaxClients; ++i) {
-    int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;  // EAGAIN: none waiting; anything else: try again next pass
+    UniqueFd fd(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!fd.valid()) return;  // EAGAIN: none waiting; anything else: try again next pass
     const Time now = std::chrono::steady_clock::now();
-    if (clients_.size() >= kMaxClients && !evict_idlest(now)) {
-      ::close(fd);
-      continue;
-    }
+    if (clients_.size() >= kMaxClients && !evict_idlest(now)) continue;
     // A fixed, modest send buffer: the kernel would otherwise grow it to megabytes for a
     // client that never reads, and kMaxUnsent would never be reached.
     int send_buffer = static_cast<int>(kSendBuffer);
-    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+    setsockopt(fd.get(), SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
     Client client;
-    client.fd = fd;
+    client.fd = std::move(fd);
     client.last_heard = now;
     clients_.push_back(std::move(client));
   }
@@ -134,7 +134,6 @@ bool RigctlServer::evict_idlest(Time now) {
       clients_.begin(), clients_.end(),
       [](const Client& a, const Client& b) { return a.last_heard < b.last_heard; });
   if (idlest == clients_.end() || now - idlest->last_heard < kIdleBeforeEviction) return false;
-  ::close(idlest->fd);
   clients_.erase(idlest);
   return true;
 }
@@ -145,7 +144,7 @@ bool RigctlServer::read_input(Client& client) {
   // What is already waiting is carried out first; more stays in the socket meanwhile.
   while (!client.done && !client.sent_all && taken < kReadPerPass &&
          client.input.size() < kMaxLine + kReadPerPass) {
-    ssize_t count = recv(client.fd, buffer, sizeof buffer, 0);
+    ssize_t count = recv(client.fd.get(), buffer, sizeof buffer, 0);
     if (count == 0) {
       // Shut down for sending (or gone): the lines it sent are still answered; a half line
       // costs nothing.
@@ -194,7 +193,7 @@ bool RigctlServer::carry_out(Client& client, RigControl& rig) {
 
 bool RigctlServer::flush(Client& client) {
   while (!client.output.empty()) {
-    ssize_t count = send(client.fd, client.output.data(), client.output.size(), MSG_NOSIGNAL);
+    ssize_t count = send(client.fd.get(), client.output.data(), client.output.size(), MSG_NOSIGNAL);
     if (count < 0) {
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
@@ -209,7 +208,7 @@ void RigctlServer::serve(RigControl& rig) {
   accept_new();
   std::erase_if(clients_, [&](Client& client) {
     bool keep = read_input(client) && carry_out(client, rig) && flush(client);
-    if (!keep) ::close(client.fd);
+    if (!keep) client.fd.reset();
     return !keep;
   });
 }
@@ -221,11 +220,11 @@ bool RigctlServer::backlog() const {
 }
 
 std::vector<int> RigctlServer::wait_fds() const {
-  std::vector<int> fds{listener_};
+  std::vector<int> fds{listener_.get()};
   // A client that has shut down its sending side stays readable: watching it would never
   // let the wait sleep.
   for (const Client& client : clients_) {
-    if (!client.sent_all) fds.push_back(client.fd);
+    if (!client.sent_all) fds.push_back(client.fd.get());
   }
   return fds;
 }
@@ -233,7 +232,7 @@ std::vector<int> RigctlServer::wait_fds() const {
 std::vector<int> RigctlServer::write_fds() const {
   std::vector<int> fds;
   for (const Client& client : clients_) {
-    if (!client.output.empty()) fds.push_back(client.fd);
+    if (!client.output.empty()) fds.push_back(client.fd.get());
   }
   return fds;
 }

@@ -9,9 +9,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "rigctl/rig_control.h"
 
 namespace meridan {
+
+class RigctlServer;
+
+enum class ListenStatus {
+  listening,    // the port is open: `server` serves it
+  malformed,    // the address text is none of the forms taken
+  unavailable,  // the system would not open the port (in use, no such address, ...)
+};
+
+struct ListenResult {
+  ListenStatus status = ListenStatus::unavailable;
+  std::unique_ptr<RigctlServer> server;  // when listening
+  std::string error;                     // otherwise: a one-line explanation
+};
 
 class RigctlServer {
  public:
@@ -27,9 +42,8 @@ class RigctlServer {
   // command for longest, once that one has been silent this long (clients that poll stay).
   static constexpr std::chrono::milliseconds kIdleBeforeEviction{3000};
 
-  // Listens on the address `address_text` names (see parse_listen_address). Nothing, with `error`
-  // set to a one-line explanation, when the text is malformed or the port cannot be opened.
-  static std::unique_ptr<RigctlServer> open(std::string_view address_text, std::string& error);
+  // Listens on the address `address_text` names (see parse_listen_address).
+  static ListenResult open(std::string_view address_text);
 
   ~RigctlServer();
   RigctlServer(const RigctlServer&) = delete;
@@ -60,7 +74,7 @@ class RigctlServer {
  private:
   using Time = std::chrono::steady_clock::time_point;
   struct Client {
-    int fd = -1;
+    UniqueFd fd;
     Time last_heard;        // when it connected or last had a command carried out
     std::string input;      // received bytes not yet carried out
     std::size_t at = 0;     // how far the first line of input has been carried out
@@ -69,8 +83,11 @@ class RigctlServer {
     bool sent_all = false;  // it has shut down its sending side: answer, then close
   };
 
-  RigctlServer(int listener, std::string address, int port, bool exposed)
-      : listener_(listener), address_(std::move(address)), port_(port), exposed_(exposed) {}
+  RigctlServer(UniqueFd listener, std::string address, int port, bool exposed)
+      : listener_(std::move(listener)),
+        address_(std::move(address)),
+        port_(port),
+        exposed_(exposed) {}
 
   void accept_new();
   // Makes room for a newcomer by closing the longest silent client; false when every client
@@ -83,7 +100,7 @@ class RigctlServer {
   // Sends what the socket takes; false when the client must be dropped.
   bool flush(Client& client);
 
-  int listener_ = -1;
+  UniqueFd listener_;
   std::string address_;
   int port_ = 0;
   bool exposed_ = false;

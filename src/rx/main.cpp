@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/program_info.h"
+#include "platform/unique_fd.h"
 #include "rx/command_decoder.h"
 #include "rx/monitor_lines.h"
 #include "rx/pty_link.h"
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   sigaddset(&stop_signals, SIGHUP);
   if (sigprocmask(SIG_BLOCK, &stop_signals, nullptr) != 0) return 1;
-  const int signals = signalfd(-1, &stop_signals, SFD_CLOEXEC);
-  if (signals < 0) {
+  const meridan::UniqueFd signals(signalfd(-1, &stop_signals, SFD_CLOEXEC));
+  if (!signals.valid()) {
     std::cerr << "meridan-rx: " << std::strerror(errno) << "\n";
     return 1;
   }
@@ -51,7 +52,6 @@ int main(int argc, char** argv) {
   std::string error;
   if (!pty.open(link_name, error)) {
     std::cerr << "meridan-rx: " << error << "\n";
-    close(signals);
     return 1;
   }
   std::cout << link_name << " \u2192 " << pty.slave_name() << ": receiver listening" << std::endl;
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   };
   // Re-sent settings collected for a line are printed once the line has been quiet this long.
   constexpr int kQuietMs = 150;
-  pollfd fds[2] = {{pty.master(), POLLIN, 0}, {signals, POLLIN, 0}};
+  pollfd fds[2] = {{pty.master(), POLLIN, 0}, {signals.get(), POLLIN, 0}};
   int status = 0;
   for (;;) {
     const int ready = poll(fds, 2, lines.pending() ? kQuietMs : -1);
@@ -97,6 +97,5 @@ int main(int argc, char** argv) {
     }
   }
   print(lines.flush());
-  close(signals);
   return status;
 }

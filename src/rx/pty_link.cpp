@@ -25,27 +25,27 @@ std::string link_target(const std::string& path) {
 }  // namespace
 
 bool PtyLink::open(const std::string& link_name, std::string& error) {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+  master_.reset(posix_openpt(O_RDWR | O_NOCTTY));
+  if (!master_.valid() || grantpt(master_.get()) != 0 || unlockpt(master_.get()) != 0) {
     error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
     return false;
   }
-  const char* name = ptsname(master_);
+  const char* name = ptsname(master_.get());
   if (name == nullptr) {
     error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
     return false;
   }
   slave_name_ = name;
-  slave_ = ::open(name, O_RDWR | O_NOCTTY);
-  if (slave_ < 0) {
+  slave_.reset(::open(name, O_RDWR | O_NOCTTY));
+  if (!slave_.valid()) {
     error = "cannot open " + slave_name_ + ": " + std::strerror(errno);
     return false;
   }
   // Raw, so the bytes reach the master exactly as written, with no echo back to the writer.
   termios mode{};
-  if (tcgetattr(slave_, &mode) == 0) {
+  if (tcgetattr(slave_.get(), &mode) == 0) {
     cfmakeraw(&mode);
-    tcsetattr(slave_, TCSANOW, &mode);
+    tcsetattr(slave_.get(), TCSANOW, &mode);
   }
 
   struct stat existing {};
@@ -67,8 +67,7 @@ bool PtyLink::open(const std::string& link_name, std::string& error) {
 PtyLink::~PtyLink() {
   // The link goes only while it still points at this pty, not one a later run made.
   if (!link_name_.empty() && link_target(link_name_) == slave_name_) unlink(link_name_.c_str());
-  if (slave_ >= 0) ::close(slave_);
-  if (master_ >= 0) ::close(master_);
+  // Then the slave is closed, then the master (the members' order).
 }
 
 }  // namespace meridan

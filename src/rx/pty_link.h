@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace meridan {
 
 class PtyLink {
@@ -17,13 +19,13 @@ class PtyLink {
   // `error` says why.
   bool open(const std::string& link_name, std::string& error);
   // The end the receiver reads; -1 before open.
-  int master() const { return master_; }
+  int master() const { return master_.get(); }
   const std::string& slave_name() const { return slave_name_; }
 
  private:
-  int master_ = -1;
+  UniqueFd master_;
   // Held open so the pty stays usable while the program opens and closes the port.
-  int slave_ = -1;
+  UniqueFd slave_;
   std::string slave_name_;
   std::string link_name_;
 };

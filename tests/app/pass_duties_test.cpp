@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "desktop/rig_adapter.h"
+#include "app/rig_adapter.h"
 #include "platform/headless.h"
 #include "rigctl/rigctl_protocol.h"
 #include "support/scratch_directory.h"

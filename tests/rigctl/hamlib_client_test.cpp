@@ -11,6 +11,7 @@
 
 #include "fake_rig.h"
 #include "gtest/gtest.h"
+#include "platform/unique_fd.h"
 #include "rigctl/rigctl_server.h"
 
 extern char** environ;
@@ -27,8 +28,10 @@ struct ClientRun {
 
 // Runs the client with `args` while serving the port in this thread; bounded to 20 s.
 ClientRun run_client(RigctlServer& server, FakeRig& rig, const std::vector<std::string>& args) {
-  int pipe_fds[2];
+  int pipe_fds[2] = {-1, -1};
   EXPECT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
+  const UniqueFd output(pipe_fds[0]);
+  UniqueFd client_output(pipe_fds[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
@@ -41,19 +44,19 @@ ClientRun run_client(RigctlServer& server, FakeRig& rig, const std::vector<std::
   pid_t pid = -1;
   EXPECT_EQ(posix_spawn(&pid, kClient, &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+  client_output.reset();
+  fcntl(output.get(), F_SETFL, O_NONBLOCK);
 
   ClientRun run;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   bool exited = false;
   while (std::chrono::steady_clock::now() < deadline) {
     server.serve(rig);
-    std::vector<pollfd> watched{{pipe_fds[0], POLLIN, 0}};
+    std::vector<pollfd> watched{{output.get(), POLLIN, 0}};
     for (int fd : server.wait_fds()) watched.push_back({fd, POLLIN, 0});
     poll(watched.data(), watched.size(), 20);
     char buffer[4096];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t n; (n = read(output.get(), buffer, sizeof buffer)) > 0;) {
       run.output.append(buffer, static_cast<std::size_t>(n));
     }
     if (!exited && waitpid(pid, &run.status, WNOHANG) == pid) exited = true;
@@ -64,9 +67,8 @@ ClientRun run_client(RigctlServer& server, FakeRig& rig, const std::vector<std::
     waitpid(pid, &run.status, 0);
     ADD_FAILURE() << "client did not finish: " << run.output;
   }
-  for (char buffer[4096]; read(pipe_fds[0], buffer, sizeof buffer) > 0;) {
+  for (char buffer[4096]; read(output.get(), buffer, sizeof buffer) > 0;) {
   }
-  close(pipe_fds[0]);
   return run;
 }
 
@@ -74,9 +76,9 @@ class HamlibClient : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access(kClient, X_OK) != 0) GTEST_SKIP() << kClient << " is not installed";
-    std::string error;
-    server = RigctlServer::open("127.0.0.1:0", error);
-    ASSERT_NE(server, nullptr) << error;
+    ListenResult opened = RigctlServer::open("127.0.0.1:0");
+    ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
+    server = std::move(opened.server);
   }
   std::unique_ptr<RigctlServer> server;
   FakeRig rig;

@@ -15,6 +15,7 @@
 
 #include "fake_rig.h"
 #include "gtest/gtest.h"
+#include "platform/unique_fd.h"
 #include "rigctl/cross_protocol.h"
 
 namespace meridan {
@@ -24,39 +25,33 @@ namespace {
 class Peer {
  public:
   explicit Peer(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    fd_.reset(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    connected_ = connect(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   }
-  ~Peer() { close(); }
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
 
   bool connected() const { return connected_; }
   void send_text(std::string_view text) {
-    ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL),
+    ASSERT_EQ(::send(fd_.get(), text.data(), text.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(text.size()));
   }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd() const { return fd_; }
+  void close() { fd_.reset(); }
+  int fd() const { return fd_.get(); }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   bool connected_ = false;
 };
 
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    server = RigctlServer::open("127.0.0.1:0", error);
-    ASSERT_NE(server, nullptr) << error;
+    ListenResult opened = RigctlServer::open("127.0.0.1:0");
+    ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
+    server = std::move(opened.server);
   }
 
   // Serves until `peer` has received `wanted` bytes or its connection ends; at most 2 s.
@@ -317,32 +312,38 @@ TEST_F(ServerTest, AHalfClosedClientGetsItsRepliesThenTheConnectionCloses) {
 }
 
 TEST(RigctlServerOpen, ListenAddresssAndExposure) {
-  std::string error;
-  auto loopback = RigctlServer::open("127.0.0.1:0", error);
-  ASSERT_NE(loopback, nullptr) << error;
+  ListenResult opened = RigctlServer::open("127.0.0.1:0");
+  ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
+  const auto loopback = std::move(opened.server);
   EXPECT_FALSE(loopback->exposed());
   EXPECT_EQ(loopback->address(), "127.0.0.1:" + std::to_string(loopback->port()));
 
-  auto any = RigctlServer::open("0.0.0.0:0", error);
-  ASSERT_NE(any, nullptr) << error;
+  opened = RigctlServer::open("0.0.0.0:0");
+  ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
+  const auto any = std::move(opened.server);
   EXPECT_TRUE(any->exposed());
   EXPECT_EQ(any->exposure_warning(),
             "Warning: the rigctld port " + any->address() +
                 " has no authentication: anyone who can reach it can tune the receiver.");
 
   // The port is taken: an error naming it, not a crash.
-  auto taken = RigctlServer::open(std::to_string(loopback->port()), error);
-  EXPECT_EQ(taken, nullptr);
-  EXPECT_EQ(error, "Cannot open the rigctld port on 127.0.0.1:" + std::to_string(loopback->port()) +
-                       ": Address already in use.");
+  const ListenResult taken = RigctlServer::open(std::to_string(loopback->port()));
+  EXPECT_EQ(taken.status, ListenStatus::unavailable);
+  EXPECT_EQ(taken.server, nullptr);
+  EXPECT_EQ(taken.error, "Cannot open the rigctld port on 127.0.0.1:" +
+                             std::to_string(loopback->port()) + ": Address already in use.");
 
   for (const char* bad : {"abc", "70000", "1.2.3.4:", ":4532", "::1:4532", "-1"}) {
-    EXPECT_EQ(RigctlServer::open(bad, error), nullptr) << bad;
-    EXPECT_EQ(error, std::string("Invalid rigctld address \"") + bad +
-                         "\": expected PORT, ADDR:PORT or [ADDR]:PORT.");
+    const ListenResult refused = RigctlServer::open(bad);
+    EXPECT_EQ(refused.status, ListenStatus::malformed) << bad;
+    EXPECT_EQ(refused.server, nullptr) << bad;
+    EXPECT_EQ(refused.error, std::string("Invalid rigctld address \"") + bad +
+                                 "\": expected PORT, ADDR:PORT or [ADDR]:PORT.");
   }
-  EXPECT_EQ(RigctlServer::open("999.1.1.1:4532", error), nullptr);
-  EXPECT_EQ(error.rfind("Cannot open the rigctld port on 999.1.1.1:4532: ", 0), 0u) << error;
+  const ListenResult unknown = RigctlServer::open("999.1.1.1:4532");
+  EXPECT_EQ(unknown.status, ListenStatus::unavailable);
+  EXPECT_EQ(unknown.error.rfind("Cannot open the rigctld port on 999.1.1.1:4532: ", 0), 0u)
+      << unknown.error;
 }
 
 }  // namespace
