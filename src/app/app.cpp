@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/rig_follow.h"
-#include "app/settings.h"
+#include "config/settings.h"
 #include "app/station_readout.h"
 #include "dial/chart.h"
 #include "dial/range_bar.h"

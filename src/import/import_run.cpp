@@ -16,7 +16,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "import/bounded_read.h"
 #include "import/schedule.h"
 #include "import/summary_table.h"

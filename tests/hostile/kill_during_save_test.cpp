@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "hostile_support.h"
 #include "labels/label_files.h"
 #include "screen/surface.h"
