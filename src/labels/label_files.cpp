@@ -14,14 +14,10 @@
 #include "labels/other_writer.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
-#include "screen/layout.h"
 
 namespace meridan {
 
 namespace {
-
-constexpr int kSaveErrorColour = 4;  // red
-constexpr int kSavedColour = 10;     // light green
 
 // A line is read back with at most kLabelLineLength characters, its LF counted and its CR
 // dropped; a longer one would return as a cut name and a malformed piece that hides the marks.
@@ -53,13 +49,6 @@ void make_missing_directory(const std::string& path) {
   if (::lstat(directory.c_str(), &entry) != 0 && errno == ENOENT) {
     ::mkdir(directory.c_str(), 0777);
   }
-}
-
-void show_saved(Surface& surface, const std::string& text) {
-  const int previous = surface.text_colour();
-  surface.set_text_colour(kSavedColour);
-  show_message(surface, text);
-  surface.set_text_colour(previous);
 }
 
 }  // namespace
@@ -120,7 +109,7 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
   batch.finish();
 }
 
-bool save_label_file(LabelDatabase& database, Surface& surface) {
+bool save_label_file(LabelDatabase& database, MessageSink& messages) {
   const std::string& path = database.current_database_file;
   make_missing_directory(path);
   // Labels another program (the importer, a second MERIDAN) put into the file since it was
@@ -139,24 +128,25 @@ bool save_label_file(LabelDatabase& database, Surface& surface) {
     return written;
   });
   if (result.status == ReplaceStatus::failed) {
-    surface.set_text_colour(kSaveErrorColour);
-    surface.set_text_position(kMessageRow, kMessageColumn);
-    surface.out_text("Could not update " + path + ". " + result.reason + ".");
+    messages.show(
+        {"Could not update " + path + ". " + result.reason + ".", MessageTone::failure_over});
     return false;
   }
   if (merged) database.list = std::move(*merged);
   database.list.label_error_count = 0;
   if (result.status == ReplaceStatus::discarded) {
-    show_message(surface, "");  // the file is a link to /dev/null: nothing to report
+    messages.show(
+        {"", MessageTone::in_force});  // the file is a link to /dev/null: nothing to report
     return true;
   }
   database.read_text = std::move(written);
   database.read = true;
   if (taken == 0) {
-    show_saved(surface, "Saved " + path + ".");
+    messages.show({"Saved " + path + ".", MessageTone::success});
   } else {
-    show_saved(surface, "Saved " + path + ", with " + std::to_string(taken) +
-                            (taken == 1 ? " label" : " labels") + " another program added.");
+    messages.show({"Saved " + path + ", with " + std::to_string(taken) +
+                       (taken == 1 ? " label" : " labels") + " another program added.",
+                   MessageTone::success});
   }
   return true;
 }
