@@ -22,6 +22,7 @@
 #include "import/summary_table.h"
 #include "labels/label_files.h"
 #include "labels/label_line.h"
+#include "labels/label_text.h"
 #include "labels/other_writer.h"
 #include "labels/schedule_details.h"
 #include "platform/regular_file.h"
@@ -69,17 +70,14 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
   file.exists = true;
   file.bytes = std::move(*bytes);
   int line_number = 0;
-  const auto on_line = [&](std::string_view line) {
+  read_label_text(file.bytes, [&](std::string_view line, const std::optional<ParsedLabel>& label) {
     ++line_number;
-    if (const auto label = parse_label_line(line)) {
+    if (label) {
       file.labels.store_label(label->name, label->khz);
     } else if (line.find_first_not_of(" \t\r\n") != std::string_view::npos) {
       file.bad_lines.push_back(line_number);
     }
-  };
-  LabelLineSplitter splitter;
-  splitter.feed(file.bytes, on_line);
-  splitter.finish(on_line);
+  });
   return file;
 }
 
@@ -296,7 +294,7 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       continue;
     }
     const HourMerge merge = merge_labels(file->labels, planned.labels, options.existing_labels);
-    const std::string text = label_file_text(merge.labels);
+    const std::string text = label_file_text(merge.labels, LabelsWritten::every_label);
     const bool changes = !file->exists || text != file->bytes;
     const std::string backup = path + std::string(kBackupSuffix);
     const bool make_backup = changes && file->exists && !fs::exists(fs::symlink_status(backup));
@@ -329,7 +327,7 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
               LabelList labels = merge.labels;
               taken = take_labels_added_elsewhere(
                   file->exists ? std::optional(file->bytes) : std::nullopt, *now, labels);
-              return label_file_text(labels);
+              return label_file_text(labels, LabelsWritten::every_label);
             });
         if (written.status == ReplaceStatus::failed) {
           err << "meridan-import: cannot write " << path << " (" << written.reason

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "labels/label_line.h"
+#include "labels/label_text.h"
 #include "labels/other_writer.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
@@ -18,26 +18,6 @@
 namespace meridan {
 
 namespace {
-
-// A line is read back with at most kLabelLineLength characters, its LF counted and its CR
-// dropped; a longer one would return as a cut name and a malformed piece that hides the marks.
-// So a name is cut to the room its frequency leaves, and a label whose frequency text leaves
-// no room at all (beyond 1e60 kHz, only from a hand-edited file) is not written.
-std::optional<std::string_view> name_that_fits(double khz, std::string_view name) {
-  constexpr std::size_t kFrame = 4;  // TAB, the two quotes, LF
-  const std::size_t used = khz_text(khz).size() + kFrame;
-  if (used >= kLabelLineLength) return std::nullopt;
-  return name.substr(0, kLabelLineLength - used);
-}
-
-std::string database_text(const LabelList& list) {
-  std::string contents;
-  for (const auto& [khz, name] : list) {
-    if (name.empty()) continue;
-    if (const auto fitting = name_that_fits(khz, name)) contents += label_file_line(khz, *fitting);
-  }
-  return contents;
-}
 
 // The data directory of a first save does not exist yet: it is made, that one level only (a
 // missing parent means a wrong datapath, which is not guessed at).
@@ -90,8 +70,9 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
   // before it are forgotten.
   LabelBatch batch(list);
   const bool was_empty = list.empty();
-  const auto on_line = [&list, &batch, was_empty](std::string_view line) {
-    if (const auto label = parse_label_line(line)) {
+  const auto on_line = [&list, &batch, was_empty](std::string_view,
+                                                  std::optional<ParsedLabel>&& label) {
+    if (label) {
       if (batch.add(std::move(label->name), label->khz) && was_empty && batch.size() == 1) {
         list.label_error_count = 0;
       }
@@ -99,13 +80,13 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
       ++list.label_error_count;
     }
   };
-  LabelLineSplitter splitter;
+  LabelFileReader reader;
   std::array<char, 65536> buffer;
   std::size_t got = 0;
   while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-    splitter.feed(std::string_view(buffer.data(), got), on_line);
+    reader.feed(std::string_view(buffer.data(), got), on_line);
   }
-  splitter.finish(on_line);
+  reader.finish(on_line);
   batch.finish();
 }
 
@@ -124,7 +105,7 @@ bool save_label_file(LabelDatabase& database, MessageSink& messages) {
       merged = database.list;
       taken = take_labels_added_elsewhere(database.read_text, *now, *merged);
     }
-    written = database_text(merged ? *merged : database.list);
+    written = label_file_text(merged ? *merged : database.list, LabelsWritten::named_that_fit);
     return written;
   });
   if (result.status == ReplaceStatus::failed) {
