@@ -2,13 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/calendar.h"
+
 namespace meridan {
 
-// Days of the week as the schedule numbers them less one: Monday 0 ... Sunday 6.
-constexpr int kDaysPerWeek = 7;
+// Days of the week are numbered as the schedule numbers them less one: Monday 0 ... Sunday 6,
+// as kWeekdayNames has them.
 
 struct MonthDay {
   int month = 1;  // 1-12
@@ -35,7 +38,7 @@ struct DayCode {
 // Reads the field; every text gives a code (what is not understood is irregular).
 DayCode parse_day_code(std::string_view field);
 
-// The weekday of a two-letter name ("Mo" ... "Su", any case), or -1.
-int weekday_from_name(std::string_view name);
+// The weekday of a two-letter name ("Mo" ... "Su", any case), or nothing.
+std::optional<int> weekday_from_name(std::string_view name);
 
 }  // namespace meridan

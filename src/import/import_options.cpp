@@ -32,6 +32,16 @@ std::optional<std::chrono::year_month_day> parse_iso_date(const std::string& tex
   return date;
 }
 
+// "Mo, Tu, We, Th, Fr, Sa or Su".
+std::string weekday_choices() {
+  std::string text;
+  for (std::size_t day = 0; day < kWeekdayNames.size(); ++day) {
+    if (day > 0) text += day + 1 == kWeekdayNames.size() ? " or " : ", ";
+    text += kWeekdayNames[day];
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments,
@@ -67,13 +77,13 @@ std::optional<ImportOptions> parse_import_arguments(const std::vector<std::strin
       }
       day_given = true;
       if (argument == "--day") {
-        const int weekday = value.size() == 2 ? weekday_from_name(value) : -1;
-        if (weekday < 0) {
-          error = "--day takes Mo, Tu, We, Th, Fr, Sa or Su, not \"" + value + "\"";
+        const auto weekday = weekday_from_name(value);
+        if (!weekday) {
+          error = "--day takes " + weekday_choices() + ", not \"" + value + "\"";
           return std::nullopt;
         }
         options.filter.kind = DayFilter::Kind::weekday;
-        options.filter.weekday = weekday;
+        options.filter.weekday = *weekday;
       } else {
         const auto date = parse_iso_date(value);
         if (!date) {

@@ -99,8 +99,7 @@ std::string line_list(const std::vector<int>& lines) {
 }
 
 std::string weekday_name(int weekday) {
-  constexpr std::string_view kNames[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
-  return std::string(kNames[weekday]);
+  return std::string(kWeekdayNames[static_cast<std::size_t>(weekday)]);
 }
 
 std::string filter_text(const DayFilter& filter) {
@@ -184,7 +183,7 @@ std::string two_digits(int value) {
 }
 
 std::string clock_text(int minute) {
-  return two_digits(minute / 60) + two_digits(minute % 60);
+  return two_digits(minute / kMinutesPerHour) + two_digits(minute % kMinutesPerHour);
 }
 
 // "hhmm-hhmm" as the schedule writes it: a broadcast past midnight ends at its clock time.
@@ -283,8 +282,7 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
   int status = kImportOk;
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
     const HourLabels& planned = plan.hours[static_cast<std::size_t>(hour)];
-    const int database =
-        ((hour + options.clock_offset) % kHoursPerDay + kHoursPerDay) % kHoursPerDay;
+    const int database = hour_of_day(hour + options.clock_offset);
     const std::string path = hour_file_name(settings.datapath, database);
     std::string error;
     const auto file = read_hour_file(path, error);

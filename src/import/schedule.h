@@ -12,7 +12,6 @@
 
 namespace meridan {
 
-constexpr int kMinutesPerDay = 24 * 60;
 // A broadcast without a P value counts as less regular than any given one.
 constexpr int kUnknownPersistence = 99;
 
