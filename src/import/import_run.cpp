@@ -37,37 +37,46 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMalformedShown = 5;
 constexpr std::string_view kBackupSuffix = ".orig";
 
+enum class HourFileStatus { read, absent, refused };
+
 // An hour file as it is now: its bytes and labels, read as the program reads them, and the
 // lines that are no labels (blank ones aside).
 struct HourFile {
-  bool exists = false;
+  HourFileStatus status = HourFileStatus::absent;
+  std::string refusal;  // why it cannot be read, for HourFileStatus::refused
   std::string bytes;
   LabelList labels;
   std::vector<int> bad_lines;
+
+  bool exists() const { return status == HourFileStatus::read; }
 };
 
-std::optional<HourFile> read_hour_file(const std::string& path, std::string& error) {
+HourFile refused_hour_file(std::string reason) {
+  HourFile file;
+  file.status = HourFileStatus::refused;
+  file.refusal = std::move(reason);
+  return file;
+}
+
+HourFile read_hour_file(const std::string& path) {
   HourFile file;
   std::error_code code;
   const fs::file_status status = fs::status(path, code);
   if (!fs::exists(status)) return file;
-  if (!fs::is_regular_file(status)) {
-    error = path + " is not a file";
-    return std::nullopt;
-  }
+  if (!fs::is_regular_file(status)) return refused_hour_file(path + " is not a file");
   // Read as MERIDAN reads it: never through another user's link, never waiting on a read.
   errno = 0;
   auto bytes = read_regular_file(path);
   if (!bytes) {
     const int read_errno = errno;
     const LinkEnd link = follow_links(path);
-    error = link.status == LinkStatus::refused
-                ? path + ": " + link.why
-                : "cannot read " + path +
-                      (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : "");
-    return std::nullopt;
+    return refused_hour_file(
+        link.status == LinkStatus::refused
+            ? path + ": " + link.why
+            : "cannot read " + path +
+                  (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : ""));
   }
-  file.exists = true;
+  file.status = HourFileStatus::read;
   file.bytes = std::move(*bytes);
   int line_number = 0;
   read_label_text(file.bytes, [&](std::string_view line, const std::optional<ParsedLabel>& label) {
@@ -79,14 +88,6 @@ std::optional<HourFile> read_hour_file(const std::string& path, std::string& err
     }
   });
   return file;
-}
-
-// Replaces the file; on failure `reason` says why, as far as the system told.
-bool write_file(const std::string& path, std::string_view bytes, std::string& reason) {
-  const ReplaceResult written = replace_file(path, bytes);
-  if (written.status != ReplaceStatus::failed) return true;
-  reason = written.reason;
-  return false;
 }
 
 std::string line_list(const std::vector<int>& lines) {
@@ -284,21 +285,20 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
     const HourLabels& planned = plan.hours[static_cast<std::size_t>(hour)];
     const int database = hour_of_day(hour + options.clock_offset);
     const std::string path = hour_file_name(settings.datapath, database);
-    std::string error;
-    const auto file = read_hour_file(path, error);
-    if (!file) {
-      err << "meridan-import: " << error << ": hour " << hour << " left as it is.\n";
+    const HourFile file = read_hour_file(path);
+    if (file.status == HourFileStatus::refused) {
+      err << "meridan-import: " << file.refusal << ": hour " << hour << " left as it is.\n";
       status = kImportFailed;
       continue;
     }
-    const HourMerge merge = merge_labels(file->labels, planned.labels, options.existing_labels);
+    const HourMerge merge = merge_labels(file.labels, planned.labels, options.existing_labels);
     const std::string text = label_file_text(merge.labels, LabelsWritten::every_label);
-    const bool changes = !file->exists || text != file->bytes;
+    const bool changes = !file.exists() || text != file.bytes;
     const std::string backup = path + std::string(kBackupSuffix);
-    const bool make_backup = changes && file->exists && !fs::exists(fs::symlink_status(backup));
-    if (changes && !file->bad_lines.empty()) {
-      const bool one = file->bad_lines.size() == 1;
-      out << "  " << path << (one ? ": line " : ": lines ") << line_list(file->bad_lines)
+    const bool make_backup = changes && file.exists() && !fs::exists(fs::symlink_status(backup));
+    if (changes && !file.bad_lines.empty()) {
+      const bool one = file.bad_lines.size() == 1;
+      out << "  " << path << (one ? ": line " : ": lines ") << line_list(file.bad_lines)
           << (one ? " holds" : " hold") << " no label and" << (one ? " is" : " are")
           << " left out ("
           << (make_backup ? "the file as it is now is kept as " + backup
@@ -309,22 +309,24 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       print_changes(out, path, merge);
       if (make_backup) out << "  " << path << ": would keep a copy as " << backup << "\n";
     } else {
-      std::string reason;
       if (changes) {
-        if (make_backup && !write_file(backup, file->bytes, reason)) {
-          err << "meridan-import: cannot write " << backup << " (" << reason << "): " << path
-              << " left as it is.\n";
-          status = kImportFailed;
-          continue;
+        if (make_backup) {
+          const ReplaceResult kept = replace_file(backup, file.bytes);
+          if (kept.status == ReplaceStatus::failed) {
+            err << "meridan-import: cannot write " << backup << " (" << kept.reason << "): " << path
+                << " left as it is.\n";
+            status = kImportFailed;
+            continue;
+          }
         }
         // Under the file's lock: labels another program added since it was read stay.
         int taken = 0;
         const ReplaceResult written =
             rewrite_file(path, [&](const std::optional<std::string>& now) {
-              if (!now || *now == file->bytes) return text;
+              if (!now || *now == file.bytes) return text;
               LabelList labels = merge.labels;
               taken = take_labels_added_elsewhere(
-                  file->exists ? std::optional(file->bytes) : std::nullopt, *now, labels);
+                  file.exists() ? std::optional(file.bytes) : std::nullopt, *now, labels);
               return label_file_text(labels, LabelsWritten::every_label);
             });
         if (written.status == ReplaceStatus::failed) {
@@ -342,10 +344,13 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       const auto details = planned.named_by.empty()
                                ? std::nullopt
                                : merged_details(path, planned, schedule.broadcasts);
-      if (details && !write_file(details_path, *details, reason)) {
-        err << "meridan-import: cannot write " << details_path << " (" << reason
-            << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
-        status = kImportFailed;
+      if (details) {
+        const ReplaceResult written = replace_file(details_path, *details);
+        if (written.status == ReplaceStatus::failed) {
+          err << "meridan-import: cannot write " << details_path << " (" << written.reason
+              << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
+          status = kImportFailed;
+        }
       }
     }
     const MergeCounts& counts = merge.counts;
@@ -376,10 +381,9 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
 }
 
 int import_main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  std::string error;
-  const auto options = parse_import_arguments(arguments, error);
+  const auto options = parse_import_arguments(arguments);
   if (!options) {
-    err << "meridan-import: " << error << "\n" << kImportUsage;
+    err << "meridan-import: " << options.reason() << "\n" << kImportUsage;
     return kImportBadCommand;
   }
   if (options->help) {
