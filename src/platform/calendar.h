@@ -10,6 +10,7 @@ namespace meridan {
 inline constexpr int kHoursPerDay = 24;
 inline constexpr int kMinutesPerHour = 60;
 inline constexpr int kMinutesPerDay = kHoursPerDay * kMinutesPerHour;
+inline constexpr int kSecondsPerMinute = 60;
 
 // Monday first: day 0 is Monday, day 6 Sunday.
 inline constexpr int kDaysPerWeek = 7;

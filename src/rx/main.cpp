@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
   }
 
   meridan::PtyLink pty;
-  std::string error;
-  if (!pty.open(link_name, error)) {
-    std::cerr << "meridan-rx: " << error << "\n";
+  const meridan::PtyOpening opening = pty.open(link_name);
+  if (opening.status == meridan::PtyStatus::failed) {
+    std::cerr << "meridan-rx: " << opening.reason << "\n";
     close(signals);
     return 1;
   }
