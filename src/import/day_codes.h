@@ -10,9 +10,6 @@
 
 namespace meridan {
 
-// Days of the week are numbered as the schedule numbers them less one: Monday 0 ... Sunday 6,
-// as kWeekdayNames has them.
-
 struct MonthDay {
   int month = 1;  // 1-12
   int day = 1;    // 1-31
@@ -29,7 +26,7 @@ enum class DayKind {
 
 struct DayCode {
   DayKind kind = DayKind::weekdays;
-  std::uint8_t weekdays = 0x7F;  // bit d for day d (Monday 0)
+  std::uint8_t weekdays = 0x7F;  // bit d for day d of kWeekdayNames (Monday 0)
   std::uint8_t weeks = 0;        // nth_weekday: bit n-1 for the n-th week of the month
   std::vector<MonthDay> dates;   // dated
   std::uint32_t month_days = 0;  // month_day

@@ -116,8 +116,8 @@ bool save_label_file(LabelDatabase& database, MessageSink& messages) {
   if (merged) database.list = std::move(*merged);
   database.list.label_error_count = 0;
   if (result.status == ReplaceStatus::discarded) {
-    messages.show(
-        {"", MessageTone::in_force});  // the file is a link to /dev/null: nothing to report
+    // The file is a link to /dev/null: nothing to report.
+    messages.show({"", MessageTone::in_force});
     return true;
   }
   database.read_text = std::move(written);
