@@ -209,6 +209,11 @@ std::optional<std::string> merged_details(const std::string& path, const HourLab
   return details_file_text(details);
 }
 
+// A frequency of whole kHz as the user reads it: "90", "33999".
+std::string whole_khz(double khz) {
+  return std::to_string(static_cast<long long>(khz));
+}
+
 std::string count_text(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -228,7 +233,9 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
         << (schedule.has_header
                 ? (schedule.out_of_range.empty()
                        ? "no line in it is a well-formed broadcast"
-                       : "none of its broadcasts is on a frequency from 90 to 33999 kHz")
+                       : "none of its broadcasts is on a frequency from " +
+                             whole_khz(kLowestLabelKhz) + " to " + whole_khz(kHighestLabelKhz) +
+                             " kHz")
                 : "it does not start with the header line \"kHz:75;Time(UTC):93;...\"")
         << ". Nothing was written.\n";
     return kImportFailed;
@@ -260,7 +267,8 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       << count_text(schedule.malformed.size(), "line", "lines") << " skipped as malformed";
   if (!schedule.out_of_range.empty()) {
     out << ", " << count_text(schedule.out_of_range.size(), "broadcast", "broadcasts")
-        << " left out below 90 or above 33999 kHz (" << line_list(schedule.out_of_range) << ")";
+        << " left out below " << whole_khz(kLowestLabelKhz) << " or above "
+        << whole_khz(kHighestLabelKhz) << " kHz (" << line_list(schedule.out_of_range) << ")";
   }
   out << ".\n";
   for (std::size_t i = 0; i < schedule.malformed.size() && i < kMalformedShown; ++i) {

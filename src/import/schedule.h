@@ -9,6 +9,7 @@
 
 #include "import/day_codes.h"
 #include "import/text_fold.h"
+#include "link/receiver_facts.h"
 
 namespace meridan {
 
@@ -35,8 +36,8 @@ struct MalformedLine {
 };
 
 // Frequencies a label can have: what Set Freq and the receiver accept.
-constexpr double kLowestLabelKhz = 90.0;
-constexpr double kHighestLabelKhz = 33999.0;
+constexpr double kLowestLabelKhz = kReceiverMinKhz;
+constexpr double kHighestLabelKhz = kReceiverMaxKhz;
 
 struct Schedule {
   bool has_header = false;
