@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/rig_follow.h"
-#include "app/settings.h"
 #include "app/station_readout.h"
+#include "config/settings.h"
 #include "dial/chart.h"
 #include "dial/range_bar.h"
 #include "dial/tuning.h"
@@ -23,6 +23,7 @@
 #include "panel/memory_channels.h"
 #include "panel/toggle_switch.h"
 #include "screen/layout.h"
+#include "screen/message_line.h"
 #include "screen/pointer.h"
 #include "screen/surface.h"
 #include "screen/text.h"
@@ -46,13 +47,15 @@ bool message_shows(const Surface& surface, std::string_view text) {
 
 struct App::State {
   State(Platform& p, std::ostream& o, std::ostream& e)
-      : platform(p), out(o), err(e), pointer(p.pointer), link(p.serial, surface) {}
+      : platform(p), out(o), err(e), pointer(p.pointer), link(p.serial, messages) {}
 
   Platform& platform;
   std::ostream& out;
   std::ostream& err;
 
   Surface surface;
+  // Where the modules' messages appear.
+  MessageLine messages{surface};
   Pointer pointer;
   Link link;
   Settings settings;
@@ -340,7 +343,7 @@ void App::State::function_key(int key) {
       prompt(key, "Input Dial Label");
       break;
     case kSaveDb:
-      save_label_file(labels, surface);
+      save_label_file(labels, messages);
       break;
     case kChanSto:
       prompt(key, "Input Memory Channel");
@@ -352,7 +355,7 @@ void App::State::function_key(int key) {
       prompt(key, "Input Name to Search");
       break;
     case kSrchNext:
-      tune_found(find_next_label(search, labels.list, reply, surface));
+      tune_found(find_next_label(search, labels.list, reply, messages));
       break;
     default:
       break;
@@ -375,7 +378,7 @@ void App::State::prompt_entered(int key) {
       recall_channel(link, reply_integer(reply));
       break;
     case kSearch:
-      tune_found(find_label(search, labels.list, reply, surface));
+      tune_found(find_label(search, labels.list, reply, messages));
       break;
     default:
       break;

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "platform/calendar.h"
+
 namespace meridan {
 
 namespace {
@@ -16,41 +18,65 @@ bool next_word(std::string_view& rest, std::string_view& word) {
   return true;
 }
 
-bool to_int(std::string_view word, int& value, int low, int high) {
-  if (word.empty()) return false;
+// A whole number from low to high, a leading '+' allowed.
+std::optional<int> to_int(std::string_view word, int low, int high) {
+  if (word.empty()) return std::nullopt;
   const char* first = word.data();
   const char* last = word.data() + word.size();
   if (*first == '+') ++first;
+  int value = 0;
   const auto [end, ec] = std::from_chars(first, last, value);
-  return ec == std::errc{} && end == last && value >= low && value <= high;
+  if (ec != std::errc{} || end != last || value < low || value > high) return std::nullopt;
+  return value;
 }
 
-bool to_button(std::string_view word, int& button) {
-  if (word == "left") {
-    button = 0;
-    return true;
-  }
-  if (word == "right") {
-    button = 1;
-    return true;
-  }
-  return false;
+// 0 for "left", 1 for "right".
+std::optional<int> to_button(std::string_view word) {
+  if (word == "left") return 0;
+  if (word == "right") return 1;
+  return std::nullopt;
 }
 
-bool parse_clock(std::string_view word, ScriptCommand& cmd) {
-  if (word.size() != 8 || word[2] != ':' || word[5] != ':') return false;
-  return to_int(word.substr(0, 2), cmd.a, 0, 23) && to_int(word.substr(3, 2), cmd.b, 0, 59) &&
-         to_int(word.substr(6, 2), cmd.c, 0, 59);
+struct ClockTime {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+};
+
+// "hh:mm:ss".
+std::optional<ClockTime> parse_clock(std::string_view word) {
+  if (word.size() != 8 || word[2] != ':' || word[5] != ':') return std::nullopt;
+  const auto hours = to_int(word.substr(0, 2), 0, kHoursPerDay - 1);
+  const auto minutes = to_int(word.substr(3, 2), 0, kMinutesPerHour - 1);
+  const auto seconds = to_int(word.substr(6, 2), 0, kSecondsPerMinute - 1);
+  if (!hours || !minutes || !seconds) return std::nullopt;
+  return ClockTime{*hours, *minutes, *seconds};
+}
+
+// Puts a parsed value into its field of the command; false when there is none.
+template <typename T>
+bool put(const std::optional<T>& value, T& field) {
+  if (!value) return false;
+  field = *value;
+  return true;
+}
+
+bool put_clock(const std::optional<ClockTime>& time, ScriptCommand& cmd) {
+  if (!time) return false;
+  cmd.a = time->hours;
+  cmd.b = time->minutes;
+  cmd.c = time->seconds;
+  return true;
 }
 
 constexpr int kCoordinateLimit = 100000;
 
 }  // namespace
 
-std::optional<ScriptCommand> parse_script_line(std::string_view line, int number,
-                                               std::optional<ScriptError>& error) {
+Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number) {
+  using Refused = Parsed<std::optional<ScriptCommand>>;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (line.empty() || line.front() == '#') return std::nullopt;
+  if (line.empty() || line.front() == '#') return std::optional<ScriptCommand>();
   ScriptCommand cmd;
   cmd.line = number;
   std::string_view rest = line;
@@ -63,22 +89,23 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, int number
 
   if (name == "clock") {
     cmd.op = ScriptOp::clock;
-    ok = words(w1) && rest.empty() && parse_clock(w1, cmd);
+    ok = words(w1) && rest.empty() && put_clock(parse_clock(w1), cmd);
   } else if (name == "start") {
     cmd.op = ScriptOp::start;
     ok = rest.empty() && line.size() == name.size();
   } else if (name == "move") {
     cmd.op = ScriptOp::move;
-    ok = words(w1, w2) && rest.empty() && to_int(w1, cmd.a, -kCoordinateLimit, kCoordinateLimit) &&
-         to_int(w2, cmd.b, -kCoordinateLimit, kCoordinateLimit);
+    ok = words(w1, w2) && rest.empty() &&
+         put(to_int(w1, -kCoordinateLimit, kCoordinateLimit), cmd.a) &&
+         put(to_int(w2, -kCoordinateLimit, kCoordinateLimit), cmd.b);
   } else if (name == "press" || name == "release") {
     cmd.op = name == "press" ? ScriptOp::press : ScriptOp::release;
-    ok = words(w1) && rest.empty() && to_button(w1, cmd.button);
+    ok = words(w1) && rest.empty() && put(to_button(w1), cmd.button);
   } else if (name == "click") {
     cmd.op = ScriptOp::click;
-    ok = words(w1, w2, w3) && rest.empty() && to_button(w1, cmd.button) &&
-         to_int(w2, cmd.a, -kCoordinateLimit, kCoordinateLimit) &&
-         to_int(w3, cmd.b, -kCoordinateLimit, kCoordinateLimit);
+    ok = words(w1, w2, w3) && rest.empty() && put(to_button(w1), cmd.button) &&
+         put(to_int(w2, -kCoordinateLimit, kCoordinateLimit), cmd.a) &&
+         put(to_int(w3, -kCoordinateLimit, kCoordinateLimit), cmd.b);
   } else if (name == "type") {
     cmd.op = ScriptOp::type;
     cmd.text = std::string(rest);
@@ -92,32 +119,28 @@ std::optional<ScriptCommand> parse_script_line(std::string_view line, int number
     cmd.op = ScriptOp::pass;
     cmd.a = 1;
     ok = line.size() == name.size() ||
-         (words(w1) && rest.empty() && to_int(w1, cmd.a, 0, 100000000));
+         (words(w1) && rest.empty() && put(to_int(w1, 0, 100000000), cmd.a));
   } else if (name == "expect-serial") {
     cmd.op = ScriptOp::expect_serial;
     cmd.text = std::string(rest);
     ok = true;
   } else if (name == "expect-pixel") {
     cmd.op = ScriptOp::expect_pixel;
-    ok = words(w1, w2, w3) && rest.empty() && to_int(w1, cmd.a, 0, 639) &&
-         to_int(w2, cmd.b, 0, 479) && to_int(w3, cmd.c, 0, 15);
+    ok = words(w1, w2, w3) && rest.empty() && put(to_int(w1, 0, 639), cmd.a) &&
+         put(to_int(w2, 0, 479), cmd.b) && put(to_int(w3, 0, 15), cmd.c);
   } else if (name == "expect-text") {
     cmd.op = ScriptOp::expect_text;
-    ok = words(w1, w2) && to_int(w1, cmd.a, 1, 30) && to_int(w2, cmd.b, 1, 80);
+    ok = words(w1, w2) && put(to_int(w1, 1, 30), cmd.a) && put(to_int(w2, 1, 80), cmd.b);
     cmd.text = std::string(rest);
   } else if (name == "snap") {
     cmd.op = ScriptOp::snap;
     cmd.text = std::string(rest);
     ok = !cmd.text.empty();
   } else {
-    if (!error) error = ScriptError{number, "unknown command \"" + std::string(name) + "\""};
-    return std::nullopt;
+    return Refused::refused("unknown command \"" + std::string(name) + "\"");
   }
-  if (!ok) {
-    if (!error) error = ScriptError{number, "malformed command \"" + std::string(line) + "\""};
-    return std::nullopt;
-  }
-  return cmd;
+  if (!ok) return Refused::refused("malformed command \"" + std::string(line) + "\"");
+  return std::optional(std::move(cmd));
 }
 
 Script parse_script(std::string_view text) {
@@ -128,10 +151,12 @@ Script parse_script(std::string_view text) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (auto cmd = parse_script_line(line, number, script.error)) {
-      script.commands.push_back(std::move(*cmd));
+    const auto parsed = parse_script_line(line, number);
+    if (!parsed) {
+      script.error = ScriptError{number, parsed.reason()};
+      break;
     }
-    if (script.error) break;
+    if (*parsed) script.commands.push_back(**parsed);
     if (text.empty()) break;
   }
   return script;

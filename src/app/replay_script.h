@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/parsed.h"
+
 namespace meridan {
 
 enum class ScriptOp {
@@ -44,9 +46,9 @@ struct Script {
   std::optional<ScriptError> error;  // the first malformed or unknown line
 };
 
-// Parses one line; nullopt for a blank or comment line. Sets `error` for a bad line.
-std::optional<ScriptCommand> parse_script_line(std::string_view line, int number,
-                                               std::optional<ScriptError>& error);
+// Parses one line: its command, nothing for a blank or comment line, or refused with the
+// message for an unknown or malformed one.
+Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number);
 Script parse_script(std::string_view text);
 
 }  // namespace meridan

@@ -9,20 +9,15 @@ namespace meridan {
 
 namespace {
 
-constexpr std::array<std::string_view, kDaysPerWeek> kWeekdayNames = {"MO", "TU", "WE", "TH",
-                                                                      "FR", "SA", "SU"};
-constexpr std::array<std::string_view, 12> kMonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<int, 12> kMonthLengths = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 char upper(char ch) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 }
 
-bool same_letters(std::string_view text, std::string_view upper_name) {
-  if (text.size() != upper_name.size()) return false;
+// The same letters in either case.
+bool same_letters(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (upper(text[i]) != upper_name[i]) return false;
+    if (upper(text[i]) != upper(name[i])) return false;
   }
   return true;
 }
@@ -35,15 +30,13 @@ std::uint8_t day_bit(int day) {
   return static_cast<std::uint8_t>(1u << day);
 }
 
-// One day of a weekday list at `at`: a two-letter name or a digit 1-7; -1 when neither.
-int day_item(std::string_view text, std::size_t& at) {
+// One day of a weekday list at `at`: a two-letter name or a digit 1-7; nothing when neither.
+std::optional<int> day_item(std::string_view text, std::size_t& at) {
   if (at < text.size() && text[at] >= '1' && text[at] <= '7') return text[at++] - '1';
-  if (at + 2 <= text.size()) {
-    const int day = weekday_from_name(text.substr(at, 2));
-    if (day >= 0) at += 2;
-    return day;
-  }
-  return -1;
+  if (at + 2 > text.size()) return std::nullopt;
+  const auto day = weekday_from_name(text.substr(at, 2));
+  if (day) at += 2;
+  return day;
 }
 
 // "Mo-Fr", "Sa-Mo" (wrapping), "Sa,Su", "SaSu", "1245", "1-5", mixed; nothing if anything
@@ -56,17 +49,17 @@ std::optional<std::uint8_t> weekday_list(std::string_view text) {
       ++at;
       continue;
     }
-    const int first = day_item(text, at);
-    if (first < 0) return std::nullopt;
-    int last = first;
+    const auto first = day_item(text, at);
+    if (!first) return std::nullopt;
+    auto last = first;
     if (at < text.size() && text[at] == '-') {
       ++at;
       last = day_item(text, at);
-      if (last < 0) return std::nullopt;
+      if (!last) return std::nullopt;
     }
-    for (int day = first;; day = (day + 1) % kDaysPerWeek) {
+    for (int day = *first;; day = (day + 1) % kDaysPerWeek) {
       days = static_cast<std::uint8_t>(days | day_bit(day));
-      if (day == last) break;
+      if (day == *last) break;
     }
   }
   if (days == 0) return std::nullopt;
@@ -76,11 +69,11 @@ std::optional<std::uint8_t> weekday_list(std::string_view text) {
 // "1.Sa", "2.,4.Su", "1.3.Mo": week numbers 1-5, each with its dot, then one weekday.
 std::optional<DayCode> nth_weekday(std::string_view text) {
   if (text.size() < 4) return std::nullopt;
-  const int day = weekday_from_name(text.substr(text.size() - 2));
-  if (day < 0) return std::nullopt;
+  const auto day = weekday_from_name(text.substr(text.size() - 2));
+  if (!day) return std::nullopt;
   DayCode code;
   code.kind = DayKind::nth_weekday;
-  code.weekdays = day_bit(day);
+  code.weekdays = day_bit(*day);
   const std::string_view weeks = text.substr(0, text.size() - 2);
   for (std::size_t at = 0; at < weeks.size();) {
     if (weeks[at] == ',') {
@@ -151,7 +144,7 @@ std::optional<DayCode> month_days(std::string_view text) {
       day = day * 10 + (text[at++] - '0');
       ++digits;
     }
-    if (digits == 0 || day < 1 || day > 31 || at + 2 > text.size()) return std::nullopt;
+    if (digits == 0 || day < 1 || day > kLongestMonth || at + 2 > text.size()) return std::nullopt;
     const std::string_view suffix = text.substr(at, 2);
     if (!same_letters(suffix, "ST") && !same_letters(suffix, "ND") && !same_letters(suffix, "RD") &&
         !same_letters(suffix, "TH")) {
@@ -166,11 +159,11 @@ std::optional<DayCode> month_days(std::string_view text) {
 
 }  // namespace
 
-int weekday_from_name(std::string_view name) {
+std::optional<int> weekday_from_name(std::string_view name) {
   for (std::size_t day = 0; day < kWeekdayNames.size(); ++day) {
     if (same_letters(name, kWeekdayNames[day])) return static_cast<int>(day);
   }
-  return -1;
+  return std::nullopt;
 }
 
 DayCode parse_day_code(std::string_view field) {

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-namespace meridan {
+#include "platform/calendar.h"
 
-// Days of the week as the schedule numbers them less one: Monday 0 ... Sunday 6.
-constexpr int kDaysPerWeek = 7;
+namespace meridan {
 
 struct MonthDay {
   int month = 1;  // 1-12
@@ -26,7 +26,7 @@ enum class DayKind {
 
 struct DayCode {
   DayKind kind = DayKind::weekdays;
-  std::uint8_t weekdays = 0x7F;  // bit d for day d (Monday 0)
+  std::uint8_t weekdays = 0x7F;  // bit d for day d of kWeekdayNames (Monday 0)
   std::uint8_t weeks = 0;        // nth_weekday: bit n-1 for the n-th week of the month
   std::vector<MonthDay> dates;   // dated
   std::uint32_t month_days = 0;  // month_day
@@ -35,7 +35,7 @@ struct DayCode {
 // Reads the field; every text gives a code (what is not understood is irregular).
 DayCode parse_day_code(std::string_view field);
 
-// The weekday of a two-letter name ("Mo" ... "Su", any case), or -1.
-int weekday_from_name(std::string_view name);
+// The weekday of a two-letter name ("Mo" ... "Su", any case), or nothing.
+std::optional<int> weekday_from_name(std::string_view name);
 
 }  // namespace meridan

@@ -1,8 +1,6 @@
 // Merging imported labels into an hour's labels.
 #include "import/hour_merge.h"
 
-#include "labels/label_line.h"
-
 namespace meridan {
 
 HourMerge merge_labels(const LabelList& existing, const std::map<double, std::string>& imported,
@@ -25,12 +23,6 @@ HourMerge merge_labels(const LabelList& existing, const std::map<double, std::st
     }
   }
   return merge;
-}
-
-std::string label_file_text(const LabelList& labels) {
-  std::string text;
-  for (const auto& [khz, name] : labels) text += label_file_line(khz, name);
-  return text;
 }
 
 }  // namespace meridan

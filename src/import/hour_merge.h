@@ -37,8 +37,4 @@ struct HourMerge {
 HourMerge merge_labels(const LabelList& existing, const std::map<double, std::string>& imported,
                        ExistingLabels existing_labels);
 
-// The file text of the list: one label line per label, empty names included (the user's
-// file may hold such ticks), ascending by frequency.
-std::string label_file_text(const LabelList& labels);
-
 }  // namespace meridan

@@ -82,8 +82,8 @@ bool on_air_in_hour(const Broadcast& broadcast, int hour, const DayFilter& filte
   // The hour seen from the start of the broadcast's day: that day itself, or the day before
   // for a broadcast still on after midnight.
   for (const int offset : {0, -1}) {
-    const int from = hour * 60 - offset * kMinutesPerDay;
-    const int to = from + 60;
+    const int from = hour * kMinutesPerHour - offset * kMinutesPerDay;
+    const int to = from + kMinutesPerHour;
     if (broadcast.start_minute < to && from < broadcast.end_minute &&
         starts_on(broadcast, filter, offset)) {
       return true;

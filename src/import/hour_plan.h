@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "import/schedule.h"
+#include "platform/calendar.h"
 
 namespace meridan {
-
-constexpr int kHoursPerDay = 24;
 
 // The days an import is for: any day, one weekday (every week), or one date.
 struct DayFilter {

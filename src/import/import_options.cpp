@@ -32,10 +32,20 @@ std::optional<std::chrono::year_month_day> parse_iso_date(const std::string& tex
   return date;
 }
 
+// "Mo, Tu, We, Th, Fr, Sa or Su".
+std::string weekday_choices() {
+  std::string text;
+  for (std::size_t day = 0; day < kWeekdayNames.size(); ++day) {
+    if (day > 0) text += day + 1 == kWeekdayNames.size() ? " or " : ", ";
+    text += kWeekdayNames[day];
+  }
+  return text;
+}
+
 }  // namespace
 
-std::optional<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments,
-                                                    std::string& error) {
+Parsed<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments) {
+  using Refused = Parsed<ImportOptions>;
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") {
       ImportOptions help;
@@ -44,10 +54,9 @@ std::optional<ImportOptions> parse_import_arguments(const std::vector<std::strin
     }
   }
   if (arguments.empty() || arguments.front() != "eibi") {
-    error = arguments.empty()
-                ? "no schedule format given"
-                : "unknown schedule format \"" + arguments.front() + "\" (the one known is eibi)";
-    return std::nullopt;
+    return Refused::refused(arguments.empty() ? "no schedule format given"
+                                              : "unknown schedule format \"" + arguments.front() +
+                                                    "\" (the one known is eibi)");
   }
   ImportOptions options;
   bool day_given = false;
@@ -56,29 +65,25 @@ std::optional<ImportOptions> parse_import_arguments(const std::vector<std::strin
     const bool takes_value = argument == "--day" || argument == "--date" ||
                              argument == "--clock-offset" || argument == "--name-width";
     if (takes_value && i + 1 >= arguments.size()) {
-      error = argument + " needs a value";
-      return std::nullopt;
+      return Refused::refused(argument + " needs a value");
     }
     const std::string value = takes_value ? arguments[++i] : std::string();
     if (argument == "--day" || argument == "--date") {
       if (day_given) {
-        error = "give --day or --date once";
-        return std::nullopt;
+        return Refused::refused("give --day or --date once");
       }
       day_given = true;
       if (argument == "--day") {
-        const int weekday = value.size() == 2 ? weekday_from_name(value) : -1;
-        if (weekday < 0) {
-          error = "--day takes Mo, Tu, We, Th, Fr, Sa or Su, not \"" + value + "\"";
-          return std::nullopt;
+        const auto weekday = weekday_from_name(value);
+        if (!weekday) {
+          return Refused::refused("--day takes " + weekday_choices() + ", not \"" + value + "\"");
         }
         options.filter.kind = DayFilter::Kind::weekday;
-        options.filter.weekday = weekday;
+        options.filter.weekday = *weekday;
       } else {
         const auto date = parse_iso_date(value);
         if (!date) {
-          error = "--date takes a date as YYYY-MM-DD, not \"" + value + "\"";
-          return std::nullopt;
+          return Refused::refused("--date takes a date as YYYY-MM-DD, not \"" + value + "\"");
         }
         options.filter.kind = DayFilter::Kind::date;
         options.filter.date = *date;
@@ -86,16 +91,15 @@ std::optional<ImportOptions> parse_import_arguments(const std::vector<std::strin
     } else if (argument == "--clock-offset") {
       const auto hours = parse_int(value);
       if (!hours || *hours < -23 || *hours > 23) {
-        error = "--clock-offset takes whole hours from -23 to 23, not \"" + value + "\"";
-        return std::nullopt;
+        return Refused::refused("--clock-offset takes whole hours from -23 to 23, not \"" + value +
+                                "\"");
       }
       options.clock_offset = *hours;
     } else if (argument == "--name-width") {
       const auto width = parse_int(value);
       if (!width || *width < 1 || *width > kMaxNameWidth) {
-        error =
-            "--name-width takes 1 to " + std::to_string(kMaxNameWidth) + ", not \"" + value + "\"";
-        return std::nullopt;
+        return Refused::refused("--name-width takes 1 to " + std::to_string(kMaxNameWidth) +
+                                ", not \"" + value + "\"");
       }
       options.name_width = *width;
     } else if (argument == "--replace") {
@@ -105,18 +109,15 @@ std::optional<ImportOptions> parse_import_arguments(const std::vector<std::strin
     } else if (argument == "--dry-run") {
       options.write_mode = WriteMode::dry_run;
     } else if (argument.starts_with("--")) {
-      error = "unknown option " + argument;
-      return std::nullopt;
+      return Refused::refused("unknown option " + argument);
     } else if (!options.schedule_path.empty()) {
-      error = "one schedule file at a time";
-      return std::nullopt;
+      return Refused::refused("one schedule file at a time");
     } else {
       options.schedule_path = argument;
     }
   }
   if (options.schedule_path.empty()) {
-    error = "no schedule file given";
-    return std::nullopt;
+    return Refused::refused("no schedule file given");
   }
   return options;
 }

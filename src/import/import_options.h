@@ -8,6 +8,7 @@
 #include "import/hour_merge.h"
 #include "import/hour_plan.h"
 #include "import/short_name.h"
+#include "platform/parsed.h"
 
 namespace meridan {
 
@@ -31,9 +32,8 @@ constexpr const char* kImportUsage =
     "       meridan-import --help\n";
 
 // The arguments after the program's name ("eibi", the options, FILE in any order after
-// "eibi"); nothing, with the reason in `error`, when they are not a valid command. --help
-// anywhere asks for the usage alone.
-std::optional<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments,
-                                                    std::string& error);
+// "eibi"); refused, with the reason, when they are not a valid command. --help anywhere asks
+// for the usage alone.
+Parsed<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments);
 
 }  // namespace meridan

@@ -16,12 +16,13 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "import/bounded_read.h"
 #include "import/schedule.h"
 #include "import/summary_table.h"
 #include "labels/label_files.h"
 #include "labels/label_line.h"
+#include "labels/label_text.h"
 #include "labels/other_writer.h"
 #include "labels/schedule_details.h"
 #include "platform/regular_file.h"
@@ -37,59 +38,57 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMalformedShown = 5;
 constexpr std::string_view kBackupSuffix = ".orig";
 
+enum class HourFileStatus { read, absent, refused };
+
 // An hour file as it is now: its bytes and labels, read as the program reads them, and the
 // lines that are no labels (blank ones aside).
 struct HourFile {
-  bool exists = false;
+  HourFileStatus status = HourFileStatus::absent;
+  std::string refusal;  // why it cannot be read, for HourFileStatus::refused
   std::string bytes;
   LabelList labels;
   std::vector<int> bad_lines;
+
+  bool exists() const { return status == HourFileStatus::read; }
 };
 
-std::optional<HourFile> read_hour_file(const std::string& path, std::string& error) {
+HourFile refused_hour_file(std::string reason) {
+  HourFile file;
+  file.status = HourFileStatus::refused;
+  file.refusal = std::move(reason);
+  return file;
+}
+
+HourFile read_hour_file(const std::string& path) {
   HourFile file;
   std::error_code code;
   const fs::file_status status = fs::status(path, code);
   if (!fs::exists(status)) return file;
-  if (!fs::is_regular_file(status)) {
-    error = path + " is not a file";
-    return std::nullopt;
-  }
+  if (!fs::is_regular_file(status)) return refused_hour_file(path + " is not a file");
   // Read as MERIDAN reads it: never through another user's link, never waiting on a read.
   errno = 0;
   auto bytes = read_regular_file(path);
   if (!bytes) {
     const int read_errno = errno;
     const LinkEnd link = follow_links(path);
-    error = link.status == LinkStatus::refused
-                ? path + ": " + link.why
-                : "cannot read " + path +
-                      (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : "");
-    return std::nullopt;
+    return refused_hour_file(
+        link.status == LinkStatus::refused
+            ? path + ": " + link.why
+            : "cannot read " + path +
+                  (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : ""));
   }
-  file.exists = true;
+  file.status = HourFileStatus::read;
   file.bytes = std::move(*bytes);
   int line_number = 0;
-  const auto on_line = [&](std::string_view line) {
+  read_label_text(file.bytes, [&](std::string_view line, const std::optional<ParsedLabel>& label) {
     ++line_number;
-    if (const auto label = parse_label_line(line)) {
+    if (label) {
       file.labels.store_label(label->name, label->khz);
     } else if (line.find_first_not_of(" \t\r\n") != std::string_view::npos) {
       file.bad_lines.push_back(line_number);
     }
-  };
-  LabelLineSplitter splitter;
-  splitter.feed(file.bytes, on_line);
-  splitter.finish(on_line);
+  });
   return file;
-}
-
-// Replaces the file; on failure `reason` says why, as far as the system told.
-bool write_file(const std::string& path, std::string_view bytes, std::string& reason) {
-  const ReplaceResult written = replace_file(path, bytes);
-  if (written.status != ReplaceStatus::failed) return true;
-  reason = written.reason;
-  return false;
 }
 
 std::string line_list(const std::vector<int>& lines) {
@@ -102,8 +101,7 @@ std::string line_list(const std::vector<int>& lines) {
 }
 
 std::string weekday_name(int weekday) {
-  constexpr std::string_view kNames[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
-  return std::string(kNames[weekday]);
+  return std::string(kWeekdayNames[static_cast<std::size_t>(weekday)]);
 }
 
 std::string filter_text(const DayFilter& filter) {
@@ -183,7 +181,7 @@ std::string two_digits(int value) {
 }
 
 std::string clock_text(int minute) {
-  return two_digits(minute / 60) + two_digits(minute % 60);
+  return two_digits(minute / kMinutesPerHour) + two_digits(minute % kMinutesPerHour);
 }
 
 // "hhmm-hhmm" as the schedule writes it: a broadcast past midnight ends at its clock time.
@@ -208,6 +206,11 @@ std::optional<std::string> merged_details(const std::string& path, const HourLab
   return details_file_text(details);
 }
 
+// A frequency of whole kHz as the user reads it: "90", "33999".
+std::string whole_khz(double khz) {
+  return std::to_string(static_cast<long long>(khz));
+}
+
 std::string count_text(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -227,7 +230,9 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
         << (schedule.has_header
                 ? (schedule.out_of_range.empty()
                        ? "no line in it is a well-formed broadcast"
-                       : "none of its broadcasts is on a frequency from 90 to 33999 kHz")
+                       : "none of its broadcasts is on a frequency from " +
+                             whole_khz(kLowestLabelKhz) + " to " + whole_khz(kHighestLabelKhz) +
+                             " kHz")
                 : "it does not start with the header line \"kHz:75;Time(UTC):93;...\"")
         << ". Nothing was written.\n";
     return kImportFailed;
@@ -259,7 +264,8 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       << count_text(schedule.malformed.size(), "line", "lines") << " skipped as malformed";
   if (!schedule.out_of_range.empty()) {
     out << ", " << count_text(schedule.out_of_range.size(), "broadcast", "broadcasts")
-        << " left out below 90 or above 33999 kHz (" << line_list(schedule.out_of_range) << ")";
+        << " left out below " << whole_khz(kLowestLabelKhz) << " or above "
+        << whole_khz(kHighestLabelKhz) << " kHz (" << line_list(schedule.out_of_range) << ")";
   }
   out << ".\n";
   for (std::size_t i = 0; i < schedule.malformed.size() && i < kMalformedShown; ++i) {
@@ -282,24 +288,22 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
   int status = kImportOk;
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
     const HourLabels& planned = plan.hours[static_cast<std::size_t>(hour)];
-    const int database =
-        ((hour + options.clock_offset) % kHoursPerDay + kHoursPerDay) % kHoursPerDay;
+    const int database = hour_of_day(hour + options.clock_offset);
     const std::string path = hour_file_name(settings.datapath, database);
-    std::string error;
-    const auto file = read_hour_file(path, error);
-    if (!file) {
-      err << "meridan-import: " << error << ": hour " << hour << " left as it is.\n";
+    const HourFile file = read_hour_file(path);
+    if (file.status == HourFileStatus::refused) {
+      err << "meridan-import: " << file.refusal << ": hour " << hour << " left as it is.\n";
       status = kImportFailed;
       continue;
     }
-    const HourMerge merge = merge_labels(file->labels, planned.labels, options.existing_labels);
-    const std::string text = label_file_text(merge.labels);
-    const bool changes = !file->exists || text != file->bytes;
+    const HourMerge merge = merge_labels(file.labels, planned.labels, options.existing_labels);
+    const std::string text = label_file_text(merge.labels, LabelsWritten::every_label);
+    const bool changes = !file.exists() || text != file.bytes;
     const std::string backup = path + std::string(kBackupSuffix);
-    const bool make_backup = changes && file->exists && !fs::exists(fs::symlink_status(backup));
-    if (changes && !file->bad_lines.empty()) {
-      const bool one = file->bad_lines.size() == 1;
-      out << "  " << path << (one ? ": line " : ": lines ") << line_list(file->bad_lines)
+    const bool make_backup = changes && file.exists() && !fs::exists(fs::symlink_status(backup));
+    if (changes && !file.bad_lines.empty()) {
+      const bool one = file.bad_lines.size() == 1;
+      out << "  " << path << (one ? ": line " : ": lines ") << line_list(file.bad_lines)
           << (one ? " holds" : " hold") << " no label and" << (one ? " is" : " are")
           << " left out ("
           << (make_backup ? "the file as it is now is kept as " + backup
@@ -310,23 +314,25 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       print_changes(out, path, merge);
       if (make_backup) out << "  " << path << ": would keep a copy as " << backup << "\n";
     } else {
-      std::string reason;
       if (changes) {
-        if (make_backup && !write_file(backup, file->bytes, reason)) {
-          err << "meridan-import: cannot write " << backup << " (" << reason << "): " << path
-              << " left as it is.\n";
-          status = kImportFailed;
-          continue;
+        if (make_backup) {
+          const ReplaceResult kept = replace_file(backup, file.bytes);
+          if (kept.status == ReplaceStatus::failed) {
+            err << "meridan-import: cannot write " << backup << " (" << kept.reason << "): " << path
+                << " left as it is.\n";
+            status = kImportFailed;
+            continue;
+          }
         }
         // Under the file's lock: labels another program added since it was read stay.
         int taken = 0;
         const ReplaceResult written =
             rewrite_file(path, [&](const std::optional<std::string>& now) {
-              if (!now || *now == file->bytes) return text;
+              if (!now || *now == file.bytes) return text;
               LabelList labels = merge.labels;
               taken = take_labels_added_elsewhere(
-                  file->exists ? std::optional(file->bytes) : std::nullopt, *now, labels);
-              return label_file_text(labels);
+                  file.exists() ? std::optional(file.bytes) : std::nullopt, *now, labels);
+              return label_file_text(labels, LabelsWritten::every_label);
             });
         if (written.status == ReplaceStatus::failed) {
           err << "meridan-import: cannot write " << path << " (" << written.reason
@@ -343,10 +349,13 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
       const auto details = planned.named_by.empty()
                                ? std::nullopt
                                : merged_details(path, planned, schedule.broadcasts);
-      if (details && !write_file(details_path, *details, reason)) {
-        err << "meridan-import: cannot write " << details_path << " (" << reason
-            << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
-        status = kImportFailed;
+      if (details) {
+        const ReplaceResult written = replace_file(details_path, *details);
+        if (written.status == ReplaceStatus::failed) {
+          err << "meridan-import: cannot write " << details_path << " (" << written.reason
+              << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
+          status = kImportFailed;
+        }
       }
     }
     const MergeCounts& counts = merge.counts;
@@ -377,10 +386,9 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
 }
 
 int import_main(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  std::string error;
-  const auto options = parse_import_arguments(arguments, error);
+  const auto options = parse_import_arguments(arguments);
   if (!options) {
-    err << "meridan-import: " << error << "\n" << kImportUsage;
+    err << "meridan-import: " << options.reason() << "\n" << kImportUsage;
     return kImportBadCommand;
   }
   if (options->help) {

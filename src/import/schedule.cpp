@@ -76,17 +76,16 @@ std::optional<int> parse_clock(std::string_view text, bool allow_end_of_day) {
   const int hours = digits_value(text.substr(0, 2));
   const int minutes = digits_value(text.substr(2));
   if (minutes > 59) return std::nullopt;
-  if (hours < 24) return hours * 60 + minutes;
-  if (hours == 24 && minutes == 0 && allow_end_of_day) return kMinutesPerDay;
+  if (hours < kHoursPerDay) return hours * kMinutesPerHour + minutes;
+  if (hours == kHoursPerDay && minutes == 0 && allow_end_of_day) return kMinutesPerDay;
   return std::nullopt;
 }
 
 // "ddmm".
 std::optional<MonthDay> parse_date(std::string_view text) {
-  constexpr std::array<int, 12> kMonthLengths = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (text.size() != 4 || !all_digits(text)) return std::nullopt;
   const MonthDay date{digits_value(text.substr(2)), digits_value(text.substr(0, 2))};
-  if (date.month < 1 || date.month > 12 || date.day < 1 ||
+  if (date.month < 1 || date.month > kMonthsPerYear || date.day < 1 ||
       date.day > kMonthLengths[static_cast<std::size_t>(date.month - 1)]) {
     return std::nullopt;
   }

@@ -9,10 +9,10 @@
 
 #include "import/day_codes.h"
 #include "import/text_fold.h"
+#include "link/receiver_facts.h"
 
 namespace meridan {
 
-constexpr int kMinutesPerDay = 24 * 60;
 // A broadcast without a P value counts as less regular than any given one.
 constexpr int kUnknownPersistence = 99;
 
@@ -36,8 +36,8 @@ struct MalformedLine {
 };
 
 // Frequencies a label can have: what Set Freq and the receiver accept.
-constexpr double kLowestLabelKhz = 90.0;
-constexpr double kHighestLabelKhz = 33999.0;
+constexpr double kLowestLabelKhz = kReceiverMinKhz;
+constexpr double kHighestLabelKhz = kReceiverMaxKhz;
 
 struct Schedule {
   bool has_header = false;

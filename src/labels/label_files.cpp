@@ -10,38 +10,14 @@
 #include <memory>
 #include <optional>
 
-#include "labels/label_line.h"
+#include "labels/label_text.h"
 #include "labels/other_writer.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
-#include "screen/layout.h"
 
 namespace meridan {
 
 namespace {
-
-constexpr int kSaveErrorColour = 4;  // red
-constexpr int kSavedColour = 10;     // light green
-
-// A line is read back with at most kLabelLineLength characters, its LF counted and its CR
-// dropped; a longer one would return as a cut name and a malformed piece that hides the marks.
-// So a name is cut to the room its frequency leaves, and a label whose frequency text leaves
-// no room at all (beyond 1e60 kHz, only from a hand-edited file) is not written.
-std::optional<std::string_view> name_that_fits(double khz, std::string_view name) {
-  constexpr std::size_t kFrame = 4;  // TAB, the two quotes, LF
-  const std::size_t used = khz_text(khz).size() + kFrame;
-  if (used >= kLabelLineLength) return std::nullopt;
-  return name.substr(0, kLabelLineLength - used);
-}
-
-std::string database_text(const LabelList& list) {
-  std::string contents;
-  for (const auto& [khz, name] : list) {
-    if (name.empty()) continue;
-    if (const auto fitting = name_that_fits(khz, name)) contents += label_file_line(khz, *fitting);
-  }
-  return contents;
-}
 
 // The data directory of a first save does not exist yet: it is made, that one level only (a
 // missing parent means a wrong datapath, which is not guessed at).
@@ -53,13 +29,6 @@ void make_missing_directory(const std::string& path) {
   if (::lstat(directory.c_str(), &entry) != 0 && errno == ENOENT) {
     ::mkdir(directory.c_str(), 0777);
   }
-}
-
-void show_saved(Surface& surface, const std::string& text) {
-  const int previous = surface.text_colour();
-  surface.set_text_colour(kSavedColour);
-  show_message(surface, text);
-  surface.set_text_colour(previous);
 }
 
 }  // namespace
@@ -101,8 +70,9 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
   // before it are forgotten.
   LabelBatch batch(list);
   const bool was_empty = list.empty();
-  const auto on_line = [&list, &batch, was_empty](std::string_view line) {
-    if (const auto label = parse_label_line(line)) {
+  const auto on_line = [&list, &batch, was_empty](std::string_view,
+                                                  std::optional<ParsedLabel>&& label) {
+    if (label) {
       if (batch.add(std::move(label->name), label->khz) && was_empty && batch.size() == 1) {
         list.label_error_count = 0;
       }
@@ -110,17 +80,17 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
       ++list.label_error_count;
     }
   };
-  LabelLineSplitter splitter;
+  LabelFileReader reader;
   std::array<char, 65536> buffer;
   std::size_t got = 0;
   while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-    splitter.feed(std::string_view(buffer.data(), got), on_line);
+    reader.feed(std::string_view(buffer.data(), got), on_line);
   }
-  splitter.finish(on_line);
+  reader.finish(on_line);
   batch.finish();
 }
 
-bool save_label_file(LabelDatabase& database, Surface& surface) {
+bool save_label_file(LabelDatabase& database, MessageSink& messages) {
   const std::string& path = database.current_database_file;
   make_missing_directory(path);
   // Labels another program (the importer, a second MERIDAN) put into the file since it was
@@ -135,28 +105,29 @@ bool save_label_file(LabelDatabase& database, Surface& surface) {
       merged = database.list;
       taken = take_labels_added_elsewhere(database.read_text, *now, *merged);
     }
-    written = database_text(merged ? *merged : database.list);
+    written = label_file_text(merged ? *merged : database.list, LabelsWritten::named_that_fit);
     return written;
   });
   if (result.status == ReplaceStatus::failed) {
-    surface.set_text_colour(kSaveErrorColour);
-    surface.set_text_position(kMessageRow, kMessageColumn);
-    surface.out_text("Could not update " + path + ". " + result.reason + ".");
+    messages.show(
+        {"Could not update " + path + ". " + result.reason + ".", MessageTone::failure_over});
     return false;
   }
   if (merged) database.list = std::move(*merged);
   database.list.label_error_count = 0;
   if (result.status == ReplaceStatus::discarded) {
-    show_message(surface, "");  // the file is a link to /dev/null: nothing to report
+    // The file is a link to /dev/null: nothing to report.
+    messages.show({"", MessageTone::in_force});
     return true;
   }
   database.read_text = std::move(written);
   database.read = true;
   if (taken == 0) {
-    show_saved(surface, "Saved " + path + ".");
+    messages.show({"Saved " + path + ".", MessageTone::success});
   } else {
-    show_saved(surface, "Saved " + path + ", with " + std::to_string(taken) +
-                            (taken == 1 ? " label" : " labels") + " another program added.");
+    messages.show({"Saved " + path + ", with " + std::to_string(taken) +
+                       (taken == 1 ? " label" : " labels") + " another program added.",
+                   MessageTone::success});
   }
   return true;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "labels/label_list.h"
-#include "screen/surface.h"
+#include "platform/message_sink.h"
 
 namespace meridan {
 
@@ -44,9 +44,9 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode);
 
 // Writes every label with a name to current_database_file, replacing the file atomically,
 // creating the data directory when it is missing, and keeping the labels another program
-// added to the file since it was read (they join the list). Shows "Saved <path>." on the
-// message line. On failure shows "Could not update <path>. <Reason>." in red on the message
-// line (over what it shows) and returns false; the old file and the list stay as they were.
-bool save_label_file(LabelDatabase& database, Surface& surface);
+// added to the file since it was read (they join the list). Reports "Saved <path>." as a
+// success. On failure reports "Could not update <path>. <Reason>." as a failure shown over
+// what the message line shows and returns false; the old file and the list stay as they were.
+bool save_label_file(LabelDatabase& database, MessageSink& messages);
 
 }  // namespace meridan

@@ -2,14 +2,13 @@
 #include "labels/label_search.h"
 
 #include "labels/label_line.h"
-#include "screen/layout.h"
 
 namespace meridan {
 
 namespace {
 
-void report_none(Surface& surface, const std::string& key) {
-  show_message(surface, "No occurrences of " + key);
+void report_none(MessageSink& messages, const std::string& key) {
+  messages.show({"No occurrences of " + key, MessageTone::in_force});
 }
 
 // Walks [from, to) for a label whose capitalised name is key.
@@ -39,22 +38,22 @@ std::string search_key(std::string_view name) {
 }
 
 std::optional<std::string> find_label(SearchState& state, const LabelList& list,
-                                      std::string_view name, Surface& surface) {
+                                      std::string_view name, MessageSink& messages) {
   const std::string key = search_key(name);
   state.found = false;
   const auto match = find_in(list.begin(), list.end(), key);
   if (match == list.end()) {
-    report_none(surface, key);
+    report_none(messages, key);
     return std::nullopt;
   }
   return remember(state, list, match);
 }
 
 std::optional<std::string> find_next_label(SearchState& state, const LabelList& list,
-                                           std::string_view name, Surface& surface) {
+                                           std::string_view name, MessageSink& messages) {
   const std::string key = search_key(name);
   if (!state.found) {
-    report_none(surface, key);
+    report_none(messages, key);
     return std::nullopt;
   }
   // After the last match to the end, then from the first label up to and including it. When
@@ -71,7 +70,7 @@ std::optional<std::string> find_next_label(SearchState& state, const LabelList& 
   }
   if (match == list.end()) {
     state.found = false;
-    report_none(surface, key);
+    report_none(messages, key);
     return std::nullopt;
   }
   return remember(state, list, match);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "labels/label_list.h"
-#include "screen/surface.h"
+#include "platform/message_sink.h"
 
 namespace meridan {
 
@@ -24,16 +24,16 @@ struct SearchState {
 std::string search_key(std::string_view name);
 
 // SEARCH: the first label, in ascending frequency, whose whole name equals name ignoring the
-// case of a to z. Returns its frequency as "%f" text, or shows "No occurrences of <KEY>" in
+// case of a to z. Returns its frequency as "%f" text, or reports "No occurrences of <KEY>" in
 // the text colour in force and returns nothing.
 std::optional<std::string> find_label(SearchState& state, const LabelList& list,
-                                      std::string_view name, Surface& surface);
+                                      std::string_view name, MessageSink& messages);
 
 // SRCH NEXT: the next label of that name after the last match, going round through the first
-// label and back to the last match itself. When nothing was found last time, shows
+// label and back to the last match itself. When nothing was found last time, reports
 // "No occurrences of <KEY>" at once without searching. When the list has been replaced since
 // the last match, the walk starts at the first label.
 std::optional<std::string> find_next_label(SearchState& state, const LabelList& list,
-                                           std::string_view name, Surface& surface);
+                                           std::string_view name, MessageSink& messages);
 
 }  // namespace meridan

@@ -1,20 +1,9 @@
 // Keeping the labels another writer added to an hour file.
 #include "labels/other_writer.h"
 
-#include "labels/label_line.h"
+#include "labels/label_text.h"
 
 namespace meridan {
-
-LabelList labels_of_text(const std::string& text) {
-  LabelList labels;
-  const auto on_line = [&labels](std::string_view line) {
-    if (const auto label = parse_label_line(line)) labels.store_label(label->name, label->khz);
-  };
-  LabelLineSplitter splitter;
-  splitter.feed(text, on_line);
-  splitter.finish(on_line);
-  return labels;
-}
 
 int take_labels_added_elsewhere(const std::optional<std::string>& read, const std::string& now,
                                 LabelList& ours) {

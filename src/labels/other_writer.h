@@ -9,10 +9,6 @@
 
 namespace meridan {
 
-// The labels of a label file's text, read as a database file is read; malformed lines give
-// none.
-LabelList labels_of_text(const std::string& text);
-
 // Takes into `ours` each label of `now` (the file as it is on disk) that is new or renamed
 // since `read` (the file as this writer read it; nullopt when there was none), unless ours
 // changed that frequency too. Returns how many labels were taken.

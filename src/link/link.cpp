@@ -2,17 +2,13 @@
 // the re-send of the remembered settings, and the messages when the line fails.
 #include "link/link.h"
 
-#include "screen/layout.h"
-
 namespace meridan {
 
 namespace {
 
-constexpr int kLinkMessageColour = 4;  // red
-constexpr std::string_view kLostMessage = "Serial port failed: the receiver gets no commands.";
-constexpr std::string_view kRestoredMessage = "Serial port back: the receiver gets commands again.";
-constexpr std::string_view kStalledMessage =
-    "Serial line stalled: the receiver is not taking commands.";
+constexpr const char* kLostMessage = "Serial port failed: the receiver gets no commands.";
+constexpr const char* kRestoredMessage = "Serial port back: the receiver gets commands again.";
+constexpr const char* kStalledMessage = "Serial line stalled: the receiver is not taking commands.";
 
 }  // namespace
 
@@ -65,23 +61,15 @@ void Link::send_string(std::string_view text) {
     case SerialWriteStatus::sent:
       return;
     case SerialWriteStatus::lost:
-      show_link_message(kLostMessage);
+      messages_.show({kLostMessage, MessageTone::failure});
       return;
     case SerialWriteStatus::restored:
-      show_link_message(kRestoredMessage);
+      messages_.show({kRestoredMessage, MessageTone::failure});
       return;
     case SerialWriteStatus::stalled:
-      show_link_message(kStalledMessage);
+      messages_.show({kStalledMessage, MessageTone::failure});
       return;
   }
-}
-
-void Link::show_link_message(std::string_view text) {
-  // The text colour is shared state that the caller's next drawing relies on: put it back.
-  const int previous = surface_.text_colour();
-  surface_.set_text_colour(kLinkMessageColour);
-  show_message(surface_, text);
-  surface_.set_text_colour(previous);
 }
 
 }  // namespace meridan

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "link/receiver.h"
+#include "platform/message_sink.h"
 #include "platform/platform.h"
-#include "screen/surface.h"
 
 namespace meridan {
 
@@ -28,8 +28,8 @@ struct CommandMemory {
 
 class Link {
  public:
-  // Messages about a failing line go to the message line of `surface`.
-  Link(SerialDevice& device, Surface& surface) : device_(device), surface_(surface) {}
+  // Messages about a failing line go to `messages`, as failures.
+  Link(SerialDevice& device, MessageSink& messages) : device_(device), messages_(messages) {}
 
   CommandMemory& memory() { return memory_; }
   const CommandMemory& memory() const { return memory_; }
@@ -47,10 +47,9 @@ class Link {
   // Writes the text (nothing when empty) and tells the user when the line failed or came
   // back.
   void send_string(std::string_view text);
-  void show_link_message(std::string_view text);
 
   SerialDevice& device_;
-  Surface& surface_;
+  MessageSink& messages_;
   CommandMemory memory_;
   Receiver* receiver_ = nullptr;
 };

@@ -3,19 +3,14 @@
 
 #include <cstdio>
 
+#include "platform/calendar.h"
 #include "screen/layout.h"
 
 namespace meridan {
 
 int shift_hour(int hour, int timeshift) {
-  int shifted = hour + timeshift % 24;
-  // One correction is enough once the shift is within +-23.
-  if (shifted > 23) {
-    shifted -= 24;
-  } else if (shifted < 0) {
-    shifted += 24;
-  }
-  return shifted;
+  // The shift is reduced first, so that no shift overflows the sum.
+  return hour_of_day(hour + timeshift % kHoursPerDay);
 }
 
 void update_clock(ClockState& clock, const TimeOfDay& now, int timeshift, bool initial_pass,

@@ -236,14 +236,15 @@ long long round_to_receiver_step(double hz) {
   return std::llround(hz / step) * kReceiverStepHz;
 }
 
-int mode_number(std::string_view name) {
+// The mode button, 1..7, that a mode name of the protocol (or an alias of one) chooses.
+std::optional<int> mode_number(std::string_view name) {
   for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
     if (kReceiverModes[i].name == name) return static_cast<int>(i) + 1;
   }
   for (const ModeAlias& alias : kModeAliases) {
     if (alias.name == name) return alias.button;
   }
-  return 0;
+  return std::nullopt;
 }
 
 std::string_view mode_name(int n) {
@@ -307,9 +308,9 @@ std::string set_frequency(const std::vector<std::string_view>& args, ReplyText& 
 std::string set_mode(const std::vector<std::string_view>& args, ReplyText& reply, RigControl& rig) {
   if (args.empty()) return reply.status(kInvalid);
   if (args[0] == "?") return mode_list() + "RPRT 0\n";
-  int n = mode_number(args[0]);
-  if (n == 0 || (args.size() > 1 && !is_integer(args[1]))) return reply.status(kInvalid);
-  return reply.status(rig.set_mode(n) ? kOk : kInvalid);
+  const auto n = mode_number(args[0]);
+  if (!n || (args.size() > 1 && !is_integer(args[1]))) return reply.status(kInvalid);
+  return reply.status(rig.set_mode(*n) ? kOk : kInvalid);
 }
 
 std::string run(const Command& command, const std::vector<std::string_view>& args,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "link/receiver_facts.h"
@@ -23,26 +24,27 @@ constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
 // G0 is Slow, G1 Fast and G2 Off.
 constexpr std::array<std::string_view, 3> kAgc = {"Slow", "Fast", "Off"};
 
-int digit_count(char letter) {
+// The digits a command of this letter has; nothing for a letter that starts no command.
+std::optional<int> digit_count(char letter) {
   for (const CommandKind& kind : kCommands) {
     if (kind.letter == letter) return kind.digits;
   }
-  return -1;
+  return std::nullopt;
 }
 
-template <std::size_t N>
-std::string name_of(const std::array<std::string_view, N>& names, long value) {
-  if (value >= 0 && static_cast<std::size_t>(value) < N) {
-    return std::string(names[static_cast<std::size_t>(value)]);
-  }
-  return "unknown (" + std::to_string(value) + ")";
+std::string_view name(std::string_view entry) {
+  return entry;
 }
-
 // Bn and Dn choose entry n of the receiver's tables.
-template <std::size_t N>
-std::string name_of(const std::array<ReceiverChoice, N>& choices, long value) {
+std::string_view name(const ReceiverChoice& entry) {
+  return entry.name;
+}
+
+// The name of entry `value` of a table of names or of receiver choices.
+template <typename Entry, std::size_t N>
+std::string name_of(const std::array<Entry, N>& table, long value) {
   if (value >= 0 && static_cast<std::size_t>(value) < N) {
-    return std::string(choices[static_cast<std::size_t>(value)].name);
+    return std::string(name(table[static_cast<std::size_t>(value)]));
   }
   return "unknown (" + std::to_string(value) + ")";
 }
@@ -123,14 +125,14 @@ std::vector<DecodedCommand> CommandDecoder::feed(std::string_view bytes) {
   for (const char byte : bytes) {
     if (byte >= '0' && byte <= '9' && !partial_.empty()) {
       partial_ += byte;
-    } else if (digit_count(byte) > 0) {
+    } else if (digit_count(byte)) {
       if (!partial_.empty()) lines.push_back({"", partial_ + " \u2192 incomplete, ignored"});
       partial_.assign(1, byte);
     } else {
       lines.push_back({"", stray_byte(byte)});
       continue;
     }
-    if (static_cast<int>(partial_.size()) == digit_count(partial_[0]) + 1) {
+    if (static_cast<int>(partial_.size()) == *digit_count(partial_[0]) + 1) {
       lines.push_back(apply(partial_));
       partial_.clear();
     }

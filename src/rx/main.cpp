@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
   }
 
   meridan::PtyLink pty;
-  std::string error;
-  if (!pty.open(link_name, error)) {
-    std::cerr << "meridan-rx: " << error << "\n";
+  const meridan::PtyOpening opening = pty.open(link_name);
+  if (opening.status == meridan::PtyStatus::failed) {
+    std::cerr << "meridan-rx: " << opening.reason << "\n";
     return 1;
   }
   std::cout << link_name << " \u2192 " << pty.slave_name() << ": receiver listening" << std::endl;

@@ -24,22 +24,21 @@ std::string link_target(const std::string& path) {
 
 }  // namespace
 
-bool PtyLink::open(const std::string& link_name, std::string& error) {
+PtyOpening PtyLink::open(const std::string& link_name) {
   master_.reset(posix_openpt(O_RDWR | O_NOCTTY));
   if (!master_.valid() || grantpt(master_.get()) != 0 || unlockpt(master_.get()) != 0) {
-    error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
-    return false;
+    return {PtyStatus::failed,
+            std::string("cannot create a pseudo-terminal: ") + std::strerror(errno)};
   }
   const char* name = ptsname(master_.get());
   if (name == nullptr) {
-    error = std::string("cannot name the pseudo-terminal: ") + std::strerror(errno);
-    return false;
+    return {PtyStatus::failed,
+            std::string("cannot name the pseudo-terminal: ") + std::strerror(errno)};
   }
   slave_name_ = name;
   slave_.reset(::open(name, O_RDWR | O_NOCTTY));
   if (!slave_.valid()) {
-    error = "cannot open " + slave_name_ + ": " + std::strerror(errno);
-    return false;
+    return {PtyStatus::failed, "cannot open " + slave_name_ + ": " + std::strerror(errno)};
   }
   // Raw, so the bytes reach the master exactly as written, with no echo back to the writer.
   termios mode{};
@@ -51,17 +50,16 @@ bool PtyLink::open(const std::string& link_name, std::string& error) {
   struct stat existing {};
   if (lstat(link_name.c_str(), &existing) == 0) {
     if (!S_ISLNK(existing.st_mode)) {
-      error = link_name + " exists and is not a symbolic link; leaving it alone";
-      return false;
+      return {PtyStatus::failed,
+              link_name + " exists and is not a symbolic link; leaving it alone"};
     }
     unlink(link_name.c_str());
   }
   if (symlink(name, link_name.c_str()) != 0) {
-    error = "cannot make the link " + link_name + ": " + std::strerror(errno);
-    return false;
+    return {PtyStatus::failed, "cannot make the link " + link_name + ": " + std::strerror(errno)};
   }
   link_name_ = link_name;
-  return true;
+  return {PtyStatus::open, {}};
 }
 
 PtyLink::~PtyLink() {

@@ -7,6 +7,13 @@
 
 namespace meridan {
 
+enum class PtyStatus { open, failed };
+
+struct PtyOpening {
+  PtyStatus status = PtyStatus::failed;
+  std::string reason;  // for a failure: what went wrong, as the user is told
+};
+
 class PtyLink {
  public:
   PtyLink() = default;
@@ -15,9 +22,8 @@ class PtyLink {
   PtyLink& operator=(const PtyLink&) = delete;
 
   // Creates the pty and the link `link_name` to its slave. An existing symbolic link of that
-  // name is replaced; any other existing file is left alone and the call fails. On failure
-  // `error` says why.
-  bool open(const std::string& link_name, std::string& error);
+  // name is replaced; any other existing file is left alone and the call fails.
+  PtyOpening open(const std::string& link_name);
   // The end the receiver reads; -1 before open.
   int master() const { return master_.get(); }
   const std::string& slave_name() const { return slave_name_; }

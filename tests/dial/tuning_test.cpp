@@ -8,6 +8,7 @@
 #include "dial/range_bar.h"
 #include "dial/zoom.h"
 #include "screen/layout.h"
+#include "screen/message_line.h"
 #include "screen/text.h"
 #include "support/fakes.h"
 
@@ -21,7 +22,8 @@ using testing::same_pixels;
 struct Tuning : ::testing::Test {
   testing::RecordingSerial serial;
   Surface surface;
-  Link link{serial, surface};
+  MessageLine messages{surface};
+  Link link{serial, messages};
   Chart chart;
   TuningState tuning;
   LabelList labels;

@@ -10,6 +10,7 @@
 #include "fuzz_workdir.h"
 #include "labels/label_files.h"
 #include "labels/label_line.h"
+#include "screen/message_line.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // frequency its "%f" text gives, with its name or the start of it (a line must fit in one
   // read). Labels whose texts read back as one frequency become one, the later name winning.
   meridan::Surface surface;
-  if (!meridan::save_label_file(database, surface)) std::abort();
+  meridan::MessageLine messages(surface);
+  if (!meridan::save_label_file(database, messages)) std::abort();
   meridan::LabelList reread;
   meridan::load_label_file(reread, "dband0.mrd", meridan::LoadMode::replace);
   check_order(reread);

@@ -9,6 +9,7 @@
 #include "dial/tuning.h"
 #include "link/link.h"
 #include "panel/memory_channels.h"
+#include "screen/message_line.h"
 #include "screen/surface.h"
 
 namespace {
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   meridan::Surface surface;
   NullDevice device;
-  meridan::Link link(device, surface);
+  meridan::MessageLine messages(surface);
+  meridan::Link link(device, messages);
   meridan::TuningState tuning;
 
   meridan::set_typed_frequency(tuning, link.memory(), surface, input);

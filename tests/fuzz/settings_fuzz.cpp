@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "fuzz_workdir.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "hostile_support.h"
 #include "labels/label_files.h"
+#include "screen/message_line.h"
 #include "screen/surface.h"
 
 namespace meridan::hostile {
@@ -226,7 +227,8 @@ TEST_F(HostileFiles, SavedLongNamesReadBackWithoutMalformedLines) {
   database.list.store_label("HUGE", 1e300);  // no room for any name: not written
   database.list.store_label("SHORT", 7000);
   Surface surface;
-  ASSERT_TRUE(save_label_file(database, surface));
+  MessageLine messages{surface};
+  ASSERT_TRUE(save_label_file(database, messages));
   LabelList reread;
   load_label_file(reread, "dband0.mrd", LoadMode::replace);
   EXPECT_EQ(reread.label_error_count, 0);

@@ -14,9 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "app/settings.h"
+#include "config/settings.h"
 #include "hostile_support.h"
 #include "labels/label_files.h"
+#include "screen/message_line.h"
 #include "screen/surface.h"
 
 namespace meridan::hostile {
@@ -93,17 +94,19 @@ TEST_F(KillDuringSave, HourFileIsAlwaysTheOldOrTheNewList) {
   }
   std::string contents[2];
   Surface surface;
+  MessageLine messages{surface};
   for (int v = 0; v < 2; ++v) {
-    ASSERT_TRUE(save_label_file(databases[v], surface));
+    ASSERT_TRUE(save_label_file(databases[v], messages));
     contents[v] = read_file("dband14.mrd");
     databases[v].read = false;
   }
   // Each version is the one writer's list at another time: it takes the file as its own.
   const auto save = [&](int v) {
     Surface child_surface;
+    MessageLine child_messages{child_surface};
     LabelDatabase writer = databases[v];
     writer.read = false;
-    save_label_file(writer, child_surface);
+    save_label_file(writer, child_messages);
   };
   const int became_new = kill_saves_at_random("dband14.mrd", save, contents, 100);
   EXPECT_GT(became_new, 0);

@@ -198,6 +198,25 @@ TEST_F(ImportRun, BadCommandLines) {
   EXPECT_TRUE(fs::is_empty(scratch_));
 }
 
+TEST_F(ImportRun, ARefusedCommandLineSaysWhyBeforeTheUsage) {
+  const struct {
+    std::vector<std::string> command;
+    std::string reason;
+  } cases[] = {
+      {{}, "no schedule format given"},
+      {{"eibi", "--day", "Xy", "x.csv"}, "--day takes Mo, Tu, We, Th, Fr, Sa or Su, not \"Xy\""},
+      {{"eibi", "--day", "Mo", "--day", "Tu", "x.csv"}, "give --day or --date once"},
+      {{"eibi", "--clock-offset", "24", "x.csv"},
+       "--clock-offset takes whole hours from -23 to 23, not \"24\""},
+      {{"eibi", "--name-width"}, "--name-width needs a value"},
+      {{"eibi", "a.csv", "b.csv"}, "one schedule file at a time"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.command), kImportBadCommand);
+    EXPECT_EQ(err_.str(), "meridan-import: " + c.reason + "\n" + kImportUsage);
+  }
+}
+
 TEST_F(ImportRun, AnHourFileThatCannotBeReadIsLeftAlone) {
   fs::create_directories("meridan/dband14.mrd");  // a directory in the file's place
   EXPECT_EQ(run({"eibi", kFixtures + "small.csv"}), kImportFailed);

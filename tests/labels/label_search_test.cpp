@@ -7,6 +7,7 @@
 
 #include "label_test_support.h"
 #include "screen/layout.h"
+#include "screen/message_line.h"
 
 namespace meridan {
 namespace {
@@ -21,15 +22,16 @@ class LabelSearch : public ::testing::Test {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   std::optional<std::string> search(std::string_view name) {
-    return find_label(state, list, name, surface);
+    return find_label(state, list, name, messages);
   }
   std::optional<std::string> next(std::string_view name) {
-    return find_next_label(state, list, name, surface);
+    return find_next_label(state, list, name, messages);
   }
 
   LabelList list;
   SearchState state;
   Surface surface;
+  MessageLine messages{surface};
 };
 
 TEST_F(LabelSearch, MatchesWholeNamesIgnoringTheCaseOfLetters) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/layout.h"
+#include "screen/message_line.h"
 #include "support/fakes.h"
 
 namespace meridan {
@@ -23,7 +24,8 @@ class LinkTest : public ::testing::Test {
  protected:
   testing::RecordingSerial device;
   Surface surface;
-  Link link{device, surface};
+  MessageLine messages{surface};
+  Link link{device, messages};
 };
 
 TEST_F(LinkTest, ResendOfBuiltInSlotsIsNineteenCharactersInOrder) {

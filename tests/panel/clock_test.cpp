@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "screen/message_line.h"
 #include "support/fakes.h"
 
 namespace meridan {
@@ -27,7 +28,8 @@ class ClockTest : public ::testing::Test {
 
   Surface surface;
   RecordingSerial serial;
-  Link link{serial, surface};
+  MessageLine messages{surface};
+  Link link{serial, messages};
   std::vector<int> databases;
   SwitchTargets targets{link, [this](int n) { databases.push_back(n); }};
   Switches switches;

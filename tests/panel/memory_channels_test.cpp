@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "screen/message_line.h"
 #include "support/fakes.h"
 
 namespace meridan {
@@ -18,7 +19,8 @@ class ChannelTest : public ::testing::Test {
  protected:
   Surface surface;
   RecordingSerial serial;
-  Link link{serial, surface};
+  MessageLine messages{surface};
+  Link link{serial, messages};
   RecordingPointerDriver driver;
   Pointer pointer{driver};
   ChannelPanel panel;

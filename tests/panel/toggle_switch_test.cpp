@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "screen/message_line.h"
 #include "support/fakes.h"
 
 namespace meridan {
@@ -22,7 +23,8 @@ class SwitchTest : public ::testing::Test {
 
   Surface surface;
   RecordingSerial serial;
-  Link link{serial, surface};
+  MessageLine messages{surface};
+  Link link{serial, messages};
   std::vector<int> databases;
   SwitchTargets targets{link, [this](int n) { databases.push_back(n); }};
   Switches switches;

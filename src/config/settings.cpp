@@ -1,5 +1,5 @@
 // Reading, creating and atomically rewriting MERIDAN.INI.
-#include "app/settings.h"
+#include "config/settings.h"
 
 #include <sys/stat.h>
 

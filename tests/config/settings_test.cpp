@@ -1,5 +1,5 @@
 // Reading, creating and rewriting MERIDAN.INI, each test in a scratch directory of its own.
-#include "app/settings.h"
+#include "config/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

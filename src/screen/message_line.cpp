@@ -1,0 +1,42 @@
+// Drawing a module's message on the message line.
+#include "screen/message_line.h"
+
+#include "screen/layout.h"
+
+namespace meridan {
+
+namespace {
+
+constexpr int kFailureColour = 4;   // red
+constexpr int kSuccessColour = 10;  // light green
+
+// The text colour is shared state that the caller's next drawing relies on: put it back.
+void show_in_colour(Surface& surface, int colour, const std::string& text) {
+  const int previous = surface.text_colour();
+  surface.set_text_colour(colour);
+  show_message(surface, text);
+  surface.set_text_colour(previous);
+}
+
+}  // namespace
+
+void MessageLine::show(const Message& message) {
+  switch (message.tone) {
+    case MessageTone::in_force:
+      show_message(surface_, message.text);
+      return;
+    case MessageTone::failure:
+      show_in_colour(surface_, kFailureColour, message.text);
+      return;
+    case MessageTone::failure_over:
+      surface_.set_text_colour(kFailureColour);
+      surface_.set_text_position(kMessageRow, kMessageColumn);
+      surface_.out_text(message.text);
+      return;
+    case MessageTone::success:
+      show_in_colour(surface_, kSuccessColour, message.text);
+      return;
+  }
+}
+
+}  // namespace meridan
