@@ -13,7 +13,7 @@ namespace meridan {
 
 namespace {
 
-constexpr int kReadoutColour = 14;
+constexpr int kReadoutColour = kYellow;
 
 // Whole kHz without a fraction, others with what they have: 5980, 6010.5.
 std::string khz_label_text(double khz) {
@@ -26,12 +26,7 @@ std::string khz_label_text(double khz) {
 }
 
 bool readout_on_line(const Surface& surface, const std::string& text) {
-  if (text.empty()) return false;
-  for (std::size_t i = 0; i < kMessageBlank.size(); ++i) {
-    const char want = i < text.size() ? text[i] : ' ';
-    if (surface.text_cell(kMessageRow, kMessageColumn + static_cast<int>(i)) != want) return false;
-  }
-  return true;
+  return !text.empty() && message_line_shows(surface, text);
 }
 
 void show_in_yellow(Surface& surface, std::string_view text) {
@@ -84,7 +79,7 @@ std::string station_readout_text(const LabelList& labels, const ScheduleDetails&
     }
   }
   if (!about.empty()) text += "   " + about;
-  if (text.size() > kMessageBlank.size()) text.resize(kMessageBlank.size());
+  if (text.size() > kMessageCells) text.resize(kMessageCells);
   return text;
 }
 

@@ -19,11 +19,8 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
 // Zooms segment i of the range last drawn (column x_left + 2 of its bar piece).
 int zoom_index(Chart& chart, Surface& surface, const LabelList& labels, int i);
 
-// A scale number: MHz "%1.2f" above 1600 kHz, else kHz "%3.1f".
+// A scale number: MHz "%1.2f" above kMhzAboveKhz, else kHz "%3.1f".
 std::string scale_number(double khz);
-
-// Dial colour: red on the light fills (15, 7, 14, 10, 11), white on the rest.
-int dial_colour(int colour);
 
 // The label marks, then the ticks and numbers of the dial, in the graphics colour in force.
 void draw_dial_scale(const DialView& view, Surface& surface, const LabelList& labels,

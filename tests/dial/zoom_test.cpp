@@ -138,7 +138,7 @@ TEST(ScaleNumber, SwitchesToMegahertzAbove1600) {
 TEST(DialColour, RedOnTheLightFills) {
   for (int c = 0; c < 16; ++c) {
     const bool light = c == 15 || c == 7 || c == 14 || c == 10 || c == 11;
-    EXPECT_EQ(dial_colour(c), light ? 4 : 15) << c;
+    EXPECT_EQ(caption_colour(c), light ? 4 : 15) << c;
   }
 }
 
