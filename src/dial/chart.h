@@ -6,17 +6,17 @@
 
 #include "dial/band_plan.h"
 #include "dial/dial_layout.h"
+#include "screen/rect.h"
 
 namespace meridan {
 
 // The one view state of the chart area: the bar of a range, or one of its segments zoomed
 // onto the dial. Before any range is drawn every field is zero, an empty tuning surface.
 struct DialView {
-  int x_left = 0;
-  int x_right = 0;
-  int y_top = 0;
-  int y_bottom = 0;
-  double start_khz = 0.0;  // frequency of column x_left
+  // The tuning surface: its columns from the first scale column (area.left) to the last, and
+  // the chart's rows.
+  Rect area;
+  double start_khz = 0.0;  // frequency of column area.left
   double end_khz = 0.0;
   double khz_per_pixel = 0.0;
   int centre_y = 0;

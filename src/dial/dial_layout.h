@@ -11,14 +11,9 @@ namespace meridan {
 
 // The chart area, which shows the bar of a range or one segment zoomed onto the dial.
 inline constexpr Rect kChartArea = {6, 29, 634, 179};
-constexpr int kChartLeft = kChartArea.left;
-constexpr int kChartRight = kChartArea.right;
-constexpr int kChartTop = kChartArea.top;
-constexpr int kChartBottom = kChartArea.bottom;
-// The bar's columns, its middle line (two-tone pieces change colour there, labels are centred
-// on it) and the colour the area is cleared to.
-constexpr int kBarLeft = 10;
-constexpr int kBarRight = 630;
+// The bar's tuning surface, its middle line (two-tone pieces change colour there, labels are
+// centred on it) and the colour the area is cleared to.
+inline constexpr Rect kBarArea = {10, kChartArea.top, 630, kChartArea.bottom};
 constexpr int kChartMiddle = 104;
 constexpr int kChartBackground = kBlack;
 constexpr int kPieceFrame = kBlack;
@@ -47,7 +42,7 @@ inline constexpr CursorStrip kDialCursorStrip = {
     .fill = kBlue,
     .frame = kYellow,
     .line = kYellow,
-    .start_x = kBarLeft,
+    .start_x = kBarArea.left,
 };
 
 // The fine-tune control under the chart: a strip where its cursor line moves (its middle

@@ -22,11 +22,8 @@ void draw_range_bar(Chart& chart, Surface& surface, int range) {
   const BandRange& plan = kBandPlan[static_cast<std::size_t>(range - 1)];
   DialView& view = chart.view;
 
-  view.x_left = kBarLeft;
-  view.y_top = kChartTop;
-  view.x_right = kBarRight;
-  view.y_bottom = kChartBottom;
-  draw_dial_cursor(chart, surface, kBarLeft, Repaint::yes);
+  view.area = kBarArea;
+  draw_dial_cursor(chart, surface, kBarArea.left, Repaint::yes);
 
   const int count = plan.segment_count();
   view.start_khz = plan.segment(0).start_khz;
@@ -37,19 +34,19 @@ void draw_range_bar(Chart& chart, Surface& surface, int range) {
   surface.fill_rect(kChartArea);
   view.range = &plan;
 
-  int x = kBarLeft;
+  int x = kBarArea.left;
   for (int i = 0; i < count; ++i) {
     const BandSegment& s = plan.segment(i);
     // Each width is truncated on its own; the pieces stay adjacent and the bar ends where
     // the truncated widths add up to.
     const int width = static_cast<int>((s.end_khz - s.start_khz) / kBarKhzPerPixel);
-    const Rect piece = {x, kChartTop, x + width, kChartBottom};
+    const Rect piece = {x, kChartArea.top, x + width, kChartArea.bottom};
     surface.set_colour(s.colour);
     surface.fill_rect(piece);
     surface.set_colour(kPieceFrame);
     surface.frame_rect(piece);
     if (s.kind == 1) {
-      const Rect lower = {x, kChartMiddle, x + width, kChartBottom};
+      const Rect lower = {x, kChartMiddle, x + width, kChartArea.bottom};
       surface.set_colour(s.inner_colour);
       surface.fill_rect(lower);
       surface.set_colour(kPieceFrame);

@@ -107,7 +107,7 @@ void draw_fine_tune(TuningState& tuning, Surface& surface, int x, Full full) {
 }
 
 std::string column_frequency_command(const DialView& view, TuningState& tuning, int x) {
-  const double f = view.start_khz + (x - view.x_left) * view.khz_per_pixel;
+  const double f = view.start_khz + (x - view.area.left) * view.khz_per_pixel;
   tuning.dial_khz = f;
   return frequency_command(f);
 }
@@ -133,7 +133,10 @@ void set_typed_frequency(TuningState& tuning, CommandMemory& memory, Surface& su
 }
 
 bool on_tuning_surface(const DialView& view, int x, int y) {
-  return view.x_left <= x && x <= view.x_right && view.y_top + 6 < y && y < view.y_bottom;
+  // Unlike a control, the surface takes its first and last columns; its top rows, where a
+  // segment's frame and the cursor strip meet, do not tune.
+  const Rect& a = view.area;
+  return a.left <= x && x <= a.right && a.top + 6 < y && y < a.bottom;
 }
 
 bool on_fine_tune_box(int x, int y) {
