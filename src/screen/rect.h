@@ -14,6 +14,11 @@ struct Rect {
   constexpr bool strictly_contains(int x, int y) const {
     return left < x && x < right && top < y && y < bottom;
   }
+  // True when some point is strictly inside both: two controls that would share a press.
+  constexpr bool insides_overlap(const Rect& other) const {
+    return left + 1 < other.right && other.left + 1 < right && top + 1 < other.bottom &&
+           other.top + 1 < bottom;
+  }
   // The middle pixel, rounded towards the top left corner; where captions are centred.
   constexpr int centre_x() const { return left + (right - left) / 2; }
   constexpr int centre_y() const { return top + (bottom - top) / 2; }
