@@ -30,7 +30,7 @@ constexpr int kNumberedCellColour = kBlue;
 constexpr int kPanelInk = kLightCyan;
 
 void draw_cell_row(Surface& surface, int x0, int y, int first, int number_y) {
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < kChannelsPerRow; ++i) {
     const int x = x0 + i * kChannelCell;
     int cell_colour = kCellColour;
     if (i % 5 == 0) {
@@ -78,18 +78,19 @@ void draw_channel_panel(Surface& surface, ChannelPanel& panel, int x0, int y0) {
   panel.y0 = y0;
   draw_cell_row(surface, x0, y0, 0, y0 - 6);
   const int y1 = y0 + kChannelCell + 3;
-  draw_cell_row(surface, x0, y1, 100, y1 + 12);
+  draw_cell_row(surface, x0, y1, kChannelsPerRow, y1 + 12);
   surface.set_colour(kPanelInk);
-  surface.frame_rect(x0 - 11, y0 - 11, x0 + 100 * kChannelCell + 11, y0 + 2 * kChannelCell + 14);
+  surface.frame_rect(x0 - 11, y0 - 11, x0 + kChannelsPerRow * kChannelCell + 11,
+                     y0 + 2 * kChannelCell + 14);
 }
 
 int hit_channel_panel(const ChannelPanel& panel, int x, int y) {
   const int s = kChannelCell;
-  if (x < panel.x0 || x >= panel.x0 + 100 * s) return -1;
+  if (x < panel.x0 || x >= panel.x0 + kChannelsPerRow * s) return -1;
   const int column = (x - panel.x0) / s;
   if (panel.y0 <= y && y <= panel.y0 + s) return column;
   // This band sits one pixel above the second row's cells.
-  if (panel.y0 + s + 2 <= y && y <= panel.y0 + 2 * s + 2) return column + 100;
+  if (panel.y0 + s + 2 <= y && y <= panel.y0 + 2 * s + 2) return column + kChannelsPerRow;
   return -1;
 }
 

@@ -29,7 +29,8 @@ constexpr int kSelectorFrame = kLightCyan;
 constexpr int kSelectorSelectedFill = kLightCyan;
 constexpr int kSelectorUnselectedFill = kBlue;
 
-constexpr int kChannelCell = 6;  // width of a channel's column and height of a cell row
+constexpr int kChannelCell = 6;       // width of a channel's column and height of a cell row
+constexpr int kChannelsPerRow = 100;  // two rows: channels 0-99 above, 100-199 below
 // Top left of channel 0's cell on the fixed screen.
 constexpr int kChannelPanelLeft = 20;
 constexpr int kChannelPanelTop = 239;
