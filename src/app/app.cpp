@@ -27,7 +27,6 @@
 #include "screen/pass_context.h"
 #include "screen/pointer.h"
 #include "screen/surface.h"
-#include "screen/text.h"
 
 namespace meridan {
 
@@ -245,8 +244,7 @@ void App::State::right_press_block() {
 
 void App::State::left_press_block(int press_x, int press_y) {
   SwitchTargets targets = switch_targets();
-  const PassContext& pass = pass_context;
-  if (pass.first) {
+  if (pass_context.first) {
     apply_switches(switches, clock.shifted_hour, surface, targets);
   } else {
     click_switch(switches, press_x, press_y, surface, targets);
@@ -254,29 +252,29 @@ void App::State::left_press_block(int press_x, int press_y) {
 
   arrow_action(chart, surface, labels.list, hit_arrow_buttons(sample.x, sample.y));
 
-  hit_mcm_selector(channels, press_x, press_y, pass, surface, pointer);
+  hit_mcm_selector(channels, press_x, press_y, pass_context, surface, pointer);
 
   // On the first pass no press may have happened: the panel is then not looked at.
-  if (!pass.first) {
+  if (!pass_context.first) {
     const int channel = hit_channel_panel(channels, press_x, press_y);
     if (channel != -1) channel_press_action(channels, channel, link, surface);
   }
 
-  const int range = button_group_hit(ranges, press_x, press_y, pass, surface, pointer);
+  const int range = button_group_hit(ranges, press_x, press_y, pass_context, surface, pointer);
   if (range == kExitButton) {
     exit_program();
     return;
   }
   if (range >= 1) draw_range_bar(chart, surface, range);  // which also ends the zoom
 
-  const int mode_button = button_group_hit(modes, press_x, press_y, pass, surface, pointer);
+  const int mode_button = button_group_hit(modes, press_x, press_y, pass_context, surface, pointer);
   if (mode_button >= 1) link.send_command(button_command(modes, mode_button));
 
-  const int width = button_group_hit(bandwidths, press_x, press_y, pass, surface, pointer);
+  const int width = button_group_hit(bandwidths, press_x, press_y, pass_context, surface, pointer);
   if (width >= 1) link.send_command(button_command(bandwidths, width));
 
-  const int key = button_group_hit(keys, press_x, press_y, pass, surface, pointer);
-  if (key >= 1 && !pass.first) function_key(key);
+  const int key = button_group_hit(keys, press_x, press_y, pass_context, surface, pointer);
+  if (key >= 1 && !pass_context.first) function_key(key);
 }
 
 void App::State::prompt(int key, std::string_view text) {

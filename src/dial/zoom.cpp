@@ -14,7 +14,8 @@ namespace meridan {
 
 namespace {
 
-constexpr int kDialCentre = 320;
+// A zoomed segment is centred on the chart, one kHz a column.
+constexpr int kDialCentre = kChartArea.centre_x();
 constexpr int kLongTickTop = 84;
 constexpr int kShortTickTop = 94;
 constexpr int kNumberEnd = 76;
