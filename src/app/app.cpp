@@ -11,6 +11,7 @@
 #include "app/station_readout.h"
 #include "config/settings.h"
 #include "dial/chart.h"
+#include "dial/dial_layout.h"
 #include "dial/range_bar.h"
 #include "dial/tuning.h"
 #include "dial/zoom.h"
@@ -24,25 +25,14 @@
 #include "panel/toggle_switch.h"
 #include "screen/layout.h"
 #include "screen/message_line.h"
+#include "screen/pass_context.h"
 #include "screen/pointer.h"
 #include "screen/surface.h"
-#include "screen/text.h"
 
 namespace meridan {
 
 namespace {
-constexpr std::string_view kTitle = "MERIDAN  Shortwave Receiver Control";
 constexpr std::string_view kOutOfRange = "Frequency Out of Range.";
-
-// True when the message line holds exactly `text`.
-bool message_shows(const Surface& surface, std::string_view text) {
-  const auto width = static_cast<int>(kMessageBlank.size());
-  for (int i = 0; i < width; ++i) {
-    const char want = i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
-    if (surface.text_cell(kMessageRow, kMessageColumn + i) != want) return false;
-  }
-  return true;
-}
 }  // namespace
 
 struct App::State {
@@ -74,7 +64,7 @@ struct App::State {
   ClockState clock;
   StationReadout readout;
 
-  bool initial_pass = true;
+  PassContext pass_context;  // first until the first pass has run
   PointerStatus sample;
   PointerStatus previous;
   std::string reply;
@@ -164,18 +154,13 @@ bool App::State::start() {
 }
 
 void App::State::draw_fixed_screen() {
-  draw_outer_frame(surface, 3);
+  draw_outer_frame(surface, kOuterFrameColour);
   draw_panel_frame(surface);
-  surface.set_colour(6);
-  surface.frame_rect(170, 280, 470, 307);
-  surface.frame_rect(168, 278, 472, 309);
-  surface.set_colour(12);
-  draw_text(surface, Align::centre, kTitle, 320, 475, Direction::horizontal);
-  draw_dial_cursor(chart, surface, 10, Repaint::yes);
-  draw_fine_tune(tuning, surface, 320, Full::yes);
+  draw_dial_cursor(chart, surface, kDialCursorStrip.start_x, Repaint::yes);
+  draw_fine_tune(tuning, surface, kFineCentre, Full::yes);
   draw_arrow_buttons(surface);
   draw_mcm_selector(surface);
-  draw_channel_panel(surface, channels, 20, 239);
+  draw_channel_panel(surface, channels, kChannelPanelLeft, kChannelPanelTop);
 }
 
 void App::State::set_up_pointer() {
@@ -218,15 +203,15 @@ bool App::State::pass() {
 void App::State::controls() {
   {
     SwitchTargets targets = switch_targets();
-    update_clock(clock, platform.clock.now(), settings.timeshift, initial_pass, surface, switches,
+    update_clock(clock, platform.clock.now(), settings.timeshift, pass_context, surface, switches,
                  targets);
   }
   // What the receiver reported comes in like the pointer's sample, before the controls.
   follow_rig();
 
   pointer.get_status(sample.buttons, sample.x, sample.y);
-  dial_tuning_step(chart, tuning, link, surface, sample, previous, initial_pass);
-  fine_tuning_step(tuning, link, surface, sample, previous, initial_pass);
+  dial_tuning_step(chart, tuning, link, surface, sample, previous, pass_context);
+  fine_tuning_step(tuning, link, surface, sample, previous, pass_context);
   previous = sample;
 
   std::uint16_t buttons = 0;
@@ -236,15 +221,15 @@ void App::State::controls() {
   pointer.get_press(0, buttons, count, press_x, press_y);
   // The first pass may come before any press: its hit tests then take the pointer where it
   // is, so the groups that put the pointer back after drawing leave it there.
-  if (initial_pass && count == 0) {
+  if (pass_context.first && count == 0) {
     press_x = sample.x;
     press_y = sample.y;
   }
-  if (count > 0 || initial_pass) left_press_block(press_x, press_y);
+  if (count > 0 || pass_context.first) left_press_block(press_x, press_y);
   if (ended) return;
   // A prompt opened by a function key holds the rest of the pass until it closes.
   if (!open_prompt) right_press_block();
-  initial_pass = false;
+  pass_context.first = false;
 }
 
 void App::State::right_press_block() {
@@ -262,7 +247,7 @@ void App::State::right_press_block() {
 
 void App::State::left_press_block(int press_x, int press_y) {
   SwitchTargets targets = switch_targets();
-  if (initial_pass) {
+  if (pass_context.first) {
     apply_switches(switches, clock.shifted_hour, surface, targets);
   } else {
     click_switch(switches, press_x, press_y, surface, targets);
@@ -270,29 +255,29 @@ void App::State::left_press_block(int press_x, int press_y) {
 
   arrow_action(chart, surface, labels.list, hit_arrow_buttons(sample.x, sample.y));
 
-  hit_mcm_selector(channels, press_x, press_y, initial_pass, surface, pointer);
+  hit_mcm_selector(channels, press_x, press_y, pass_context, surface, pointer);
 
   // On the first pass no press may have happened: the panel is then not looked at.
-  if (!initial_pass) {
+  if (!pass_context.first) {
     const int channel = hit_channel_panel(channels, press_x, press_y);
     if (channel != -1) channel_press_action(channels, channel, link, surface);
   }
 
-  const int range = button_group_hit(ranges, press_x, press_y, initial_pass, surface, pointer);
+  const int range = button_group_hit(ranges, press_x, press_y, pass_context, surface, pointer);
   if (range == kExitButton) {
     exit_program();
     return;
   }
   if (range >= 1) draw_range_bar(chart, surface, range);  // which also ends the zoom
 
-  const int mode_button = button_group_hit(modes, press_x, press_y, initial_pass, surface, pointer);
+  const int mode_button = button_group_hit(modes, press_x, press_y, pass_context, surface, pointer);
   if (mode_button >= 1) link.send_command(button_command(modes, mode_button));
 
-  const int width = button_group_hit(bandwidths, press_x, press_y, initial_pass, surface, pointer);
+  const int width = button_group_hit(bandwidths, press_x, press_y, pass_context, surface, pointer);
   if (width >= 1) link.send_command(button_command(bandwidths, width));
 
-  const int key = button_group_hit(keys, press_x, press_y, initial_pass, surface, pointer);
-  if (key >= 1 && !initial_pass) function_key(key);
+  const int key = button_group_hit(keys, press_x, press_y, pass_context, surface, pointer);
+  if (key >= 1 && !pass_context.first) function_key(key);
 }
 
 void App::State::prompt(int key, std::string_view text) {
@@ -386,10 +371,10 @@ void App::State::prompt_entered(int key) {
 }
 
 bool App::State::request_frequency(double khz) {
-  if (ended || !started || initial_pass) return false;
+  if (ended || !started || pass_context.first) return false;
   const bool in_range = khz >= kTypedMinKhz && khz <= kTypedMaxKhz;
   // The message line belongs to an open prompt; a refusal already on it is not drawn again.
-  if (!in_range && (open_prompt || message_shows(surface, kOutOfRange))) return false;
+  if (!in_range && (open_prompt || message_line_shows(surface, kOutOfRange))) return false;
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", khz);
   // A frequency typed earlier and still waiting for its pass is not this one: only this
@@ -457,7 +442,7 @@ bool App::prompt_open() const {
 
 bool App::wants_pass() const {
   if (state_->ended) return false;
-  if (state_->initial_pass || state_->tuning.pending) return true;
+  if (state_->pass_context.first || state_->tuning.pending) return true;
   for (const BackgroundDuty* duty : state_->duties) {
     if (duty->wants_pass()) return true;
   }

@@ -13,7 +13,7 @@ namespace meridan {
 
 namespace {
 
-constexpr int kReadoutColour = 14;
+constexpr int kReadoutColour = kYellow;
 
 // Whole kHz without a fraction, others with what they have: 5980, 6010.5.
 std::string khz_label_text(double khz) {
@@ -26,12 +26,7 @@ std::string khz_label_text(double khz) {
 }
 
 bool readout_on_line(const Surface& surface, const std::string& text) {
-  if (text.empty()) return false;
-  for (std::size_t i = 0; i < kMessageBlank.size(); ++i) {
-    const char want = i < text.size() ? text[i] : ' ';
-    if (surface.text_cell(kMessageRow, kMessageColumn + static_cast<int>(i)) != want) return false;
-  }
-  return true;
+  return !text.empty() && message_line_shows(surface, text);
 }
 
 void show_in_yellow(Surface& surface, std::string_view text) {
@@ -84,7 +79,7 @@ std::string station_readout_text(const LabelList& labels, const ScheduleDetails&
     }
   }
   if (!about.empty()) text += "   " + about;
-  if (text.size() > kMessageBlank.size()) text.resize(kMessageBlank.size());
+  if (text.size() > kMessageCells) text.resize(kMessageCells);
   return text;
 }
 
@@ -95,7 +90,8 @@ void update_station_readout(StationReadout& readout, const DialView& view,
   readout.last_x = sample.x;
   readout.last_y = sample.y;
   const bool on_dial = view.zoomed && on_tuning_surface(view, sample.x, sample.y) &&
-                       sample.x < view.x_right && sample.x >= kChartLeft && sample.x <= kChartRight;
+                       sample.x < view.area.right && sample.x >= kChartArea.left &&
+                       sample.x <= kChartArea.right;
   if (!on_dial) {
     if (readout.shown_x >= 0 && readout_on_line(surface, readout.shown_text)) {
       show_message(surface, "");
@@ -107,7 +103,7 @@ void update_station_readout(StationReadout& readout, const DialView& view,
       database.list.label_error_count != 0) {
     return;
   }
-  const double khz = view.start_khz + (sample.x - view.x_left) * view.khz_per_pixel;
+  const double khz = view.start_khz + (sample.x - view.area.left) * view.khz_per_pixel;
   const std::string text = station_readout_text(database.list, details_of(readout, database), khz);
   if (text.empty()) {
     // Nothing near: a readout of another column that is still shown would mislead.

@@ -5,29 +5,18 @@
 #include <array>
 
 #include "dial/band_plan.h"
+#include "dial/dial_layout.h"
+#include "screen/rect.h"
 
 namespace meridan {
-
-// Geometry of the chart area and the strips around it.
-constexpr int kChartLeft = 6;
-constexpr int kChartRight = 634;
-constexpr int kChartTop = 29;
-constexpr int kChartBottom = 179;
-constexpr int kBarLeft = 10;
-constexpr int kBarRight = 630;
-constexpr int kChartMiddle = 104;
-constexpr int kNameFieldX = 490;
-constexpr int kNameFieldY = 204;
-constexpr int kNameFieldCells = 18;
 
 // The one view state of the chart area: the bar of a range, or one of its segments zoomed
 // onto the dial. Before any range is drawn every field is zero, an empty tuning surface.
 struct DialView {
-  int x_left = 0;
-  int x_right = 0;
-  int y_top = 0;
-  int y_bottom = 0;
-  double start_khz = 0.0;  // frequency of column x_left
+  // The tuning surface: its columns from the first scale column (area.left) to the last, and
+  // the chart's rows.
+  Rect area;
+  double start_khz = 0.0;  // frequency of column area.left
   double end_khz = 0.0;
   double khz_per_pixel = 0.0;
   int centre_y = 0;
@@ -39,7 +28,7 @@ struct DialView {
 
 // The yellow line in the blue strip above the chart that marks the column last tuned.
 struct DialCursor {
-  int dial_cursor_x = 10;
+  int dial_cursor_x = kDialCursorStrip.start_x;
   int cursor_repaint_count = 0;  // calls since the strip was last repainted
 };
 
@@ -47,6 +36,8 @@ struct DialCursor {
 struct SegmentExtent {
   int x_left = 0;
   int x_right = 0;
+  // Only the columns between the ends count, as for every control.
+  constexpr bool strictly_contains(int x) const { return x_left < x && x < x_right; }
   bool operator==(const SegmentExtent&) const = default;
 };
 

@@ -1,32 +1,21 @@
-// The band chart and dial in one include, and how a pass of the main loop drives them.
+// The band chart and dial in one include. The application owns one Chart (view, dial cursor,
+// bar extents) and one TuningState; where and in which order a pass drives them is written
+// once, in the application's pass (app/app.cpp), not here. In short:
 //
-// The application owns one Chart (view, dial cursor, bar extents) and one TuningState.
-//
-// Screen set-up:
-//   draw_dial_cursor(chart, surface, 10, Repaint::yes);
-//   draw_fine_tune(tuning, surface, 320, Full::yes);
-//   draw_arrow_buttons(surface);
-//
-// Each pass, after reading `sample` (previous = last pass's sample, 0/0/0 at first):
-//   dial_tuning_step(chart, tuning, link, surface, sample, previous, initial_pass);
-//   fine_tuning_step(tuning, link, surface, sample, previous, initial_pass);
-//   previous = sample;
-//   left press block (count > 0 or initial_pass):
-//     ... switches ...
-//     arrow_action(chart, surface, labels, hit_arrow_buttons(sample.x, sample.y));
-//     ... memory channels ...
-//     range button k of 1..6: chart.view.zoomed = false; draw_range_bar(chart, surface, k);
-//     function key "Set Freq": prompt_input(...reply); set_typed_frequency(tuning,
-//       link.memory(), surface, reply);   // the next pass's dial tuning step sends it
-//     "SEARCH"/"SRCH NEXT" found: set_typed_frequency with the label's frequency text
-//     "Dial Mark": store at tuning.dial_khz; if chart.view.zoomed:
-//       zoom_index(chart, surface, labels, chart.view.segment_index);
-//   right press (count > 0):
-//     right_press(chart, surface, pointer, labels, sample.x, press.x, press.y);
+//   The fixed screen draws the dial cursor strip, the fine-tune control and the arrow buttons
+//   at the places dial_layout.h gives them.
+//   Every pass not held by a prompt runs dial_tuning_step, then fine_tuning_step, with the
+//   pointer's sample and the previous pass's; the first pass sends the frequency remembered
+//   in slot F. The left press block then acts on the arrow buttons (hit_arrow_buttons,
+//   arrow_action) and draws a range button's bar (draw_range_bar, which also ends a zoom).
+//   Typed and found frequencies go through set_typed_frequency and are sent by the next
+//   pass's dial tuning step; a frequency asked for over the network is sent at once with
+//   send_slot_frequency. A right press zooms the segment under the pointer (right_press).
 #pragma once
 
 #include "dial/band_plan.h"
 #include "dial/chart.h"
+#include "dial/dial_layout.h"
 #include "dial/range_bar.h"
 #include "dial/tuning.h"
 #include "dial/zoom.h"

@@ -8,7 +8,7 @@
 
 namespace meridan {
 
-void draw_mark_name(Surface& surface, std::string_view name, int x, int y, const ClipBox& clip) {
+void draw_mark_name(Surface& surface, std::string_view name, int x, int y, const Rect& clip) {
   // A NUL ends the text, as in draw_text.
   const std::size_t end = name.find('\0');
   if (end != std::string_view::npos) name = name.substr(0, end);

@@ -5,21 +5,15 @@
 
 #include <string_view>
 
+#include "screen/rect.h"
 #include "screen/surface.h"
 
 namespace meridan {
 
-// The area a name may paint: the chart area.
-struct ClipBox {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
-
 // The name drawn vertically, one character below the other, centred on column x with the
 // first character's top at y, in the graphics colour; the pixels outside `clip` are left as
-// they are. Inside the clip the pixels are exactly those draw_text paints.
-void draw_mark_name(Surface& surface, std::string_view name, int x, int y, const ClipBox& clip);
+// they are (the dial clips to the chart area). Inside the clip the pixels are exactly those
+// draw_text paints.
+void draw_mark_name(Surface& surface, std::string_view name, int x, int y, const Rect& clip);
 
 }  // namespace meridan

@@ -3,18 +3,18 @@
 
 #include <string>
 
+#include "dial/dial_layout.h"
+#include "screen/palette.h"
 #include "screen/text.h"
 
 namespace meridan {
 
 namespace {
-constexpr int kCursorTop = 9;
-constexpr int kCursorBottom = 26;
 constexpr int kBarKhzPerPixel = 10;
 }  // namespace
 
 int bar_label_colour(int colour) {
-  return colour == 7 || colour == 14 || colour == 15 ? 4 : 15;
+  return colour == kLightGrey || colour == kYellow || colour == kWhite ? kRed : kWhite;
 }
 
 void draw_range_bar(Chart& chart, Surface& surface, int range) {
@@ -22,36 +22,35 @@ void draw_range_bar(Chart& chart, Surface& surface, int range) {
   const BandRange& plan = kBandPlan[static_cast<std::size_t>(range - 1)];
   DialView& view = chart.view;
 
-  view.x_left = kBarLeft;
-  view.y_top = kChartTop;
-  view.x_right = kBarRight;
-  view.y_bottom = kChartBottom;
-  draw_dial_cursor(chart, surface, kBarLeft, Repaint::yes);
+  view.area = kBarArea;
+  draw_dial_cursor(chart, surface, kBarArea.left, Repaint::yes);
 
   const int count = plan.segment_count();
   view.start_khz = plan.segment(0).start_khz;
   view.end_khz = plan.segment(count - 1).end_khz;
   view.khz_per_pixel = kBarKhzPerPixel;
 
-  surface.set_colour(0);
-  surface.fill_rect(kChartLeft, kChartTop, kChartRight, kChartBottom);
+  surface.set_colour(kChartBackground);
+  surface.fill_rect(kChartArea);
   view.range = &plan;
 
-  int x = kBarLeft;
+  int x = kBarArea.left;
   for (int i = 0; i < count; ++i) {
     const BandSegment& s = plan.segment(i);
     // Each width is truncated on its own; the pieces stay adjacent and the bar ends where
     // the truncated widths add up to.
     const int width = static_cast<int>((s.end_khz - s.start_khz) / kBarKhzPerPixel);
+    const Rect piece = {x, kChartArea.top, x + width, kChartArea.bottom};
     surface.set_colour(s.colour);
-    surface.fill_rect(x, kChartTop, x + width, kChartBottom);
-    surface.set_colour(0);
-    surface.frame_rect(x, kChartTop, x + width, kChartBottom);
+    surface.fill_rect(piece);
+    surface.set_colour(kPieceFrame);
+    surface.frame_rect(piece);
     if (s.kind == 1) {
+      const Rect lower = {x, kChartMiddle, x + width, kChartArea.bottom};
       surface.set_colour(s.inner_colour);
-      surface.fill_rect(x, kChartMiddle, x + width, kChartBottom);
-      surface.set_colour(0);
-      surface.frame_rect(x, kChartMiddle, x + width, kChartBottom);
+      surface.fill_rect(lower);
+      surface.set_colour(kPieceFrame);
+      surface.frame_rect(lower);
     }
     if (width > 8) {
       surface.set_colour(bar_label_colour(s.colour));
@@ -64,27 +63,28 @@ void draw_range_bar(Chart& chart, Surface& surface, int range) {
   view.segment_index = 0;
   view.zoomed = false;
 
-  surface.set_colour(0);
+  surface.set_colour(kChartBackground);
   draw_text(surface, Align::start, std::string(kNameFieldCells, kBlock), kNameFieldX, kNameFieldY,
             Direction::horizontal);
 }
 
 void draw_dial_cursor(Chart& chart, Surface& surface, int x, Repaint repaint) {
+  const CursorStrip& strip = kDialCursorStrip;
   DialCursor& cursor = chart.cursor;
   ++cursor.cursor_repaint_count;
   if (repaint == Repaint::yes || cursor.cursor_repaint_count > 5) {
     cursor.cursor_repaint_count = 0;
-    surface.set_colour(1);
-    surface.fill_rect(9, 8, 630, 28);
-    surface.set_colour(14);
-    surface.frame_rect(9, 8, 630, 28);
+    surface.set_colour(strip.fill);
+    surface.fill_rect(strip.box);
+    surface.set_colour(strip.frame);
+    surface.frame_rect(strip.box);
   }
-  surface.set_colour(1);
-  surface.move_to(cursor.dial_cursor_x, kCursorTop);
-  surface.line_to(cursor.dial_cursor_x, kCursorBottom);
-  surface.set_colour(14);
-  surface.move_to(x, kCursorTop);
-  surface.line_to(x, kCursorBottom);
+  surface.set_colour(strip.fill);
+  surface.move_to(cursor.dial_cursor_x, strip.line_top);
+  surface.line_to(cursor.dial_cursor_x, strip.line_bottom);
+  surface.set_colour(strip.line);
+  surface.move_to(x, strip.line_top);
+  surface.line_to(x, strip.line_bottom);
   cursor.dial_cursor_x = x;
 }
 

@@ -16,7 +16,8 @@ void draw_range_bar(Chart& chart, Surface& surface, int range);
 // otherwise on every sixth call.
 void draw_dial_cursor(Chart& chart, Surface& surface, int x, Repaint repaint);
 
-// Label colour on the bar: red on the light fills (7, 14, 15), white on the rest.
+// Label colour on the bar: red on light grey, yellow and white, white on the rest. Unlike
+// caption_colour, the light green and light cyan pieces keep white labels.
 int bar_label_colour(int colour);
 
 }  // namespace meridan

@@ -7,15 +7,20 @@
 
 #include "dial/range_bar.h"
 #include "screen/layout.h"
+#include "screen/palette.h"
 #include "screen/text.h"
 
 namespace meridan {
 
 namespace {
 
-constexpr int kFineCentre = 320;
 constexpr double kFineKhzPerPixel = 0.01;
 constexpr std::uint16_t kLeftButton = 1;
+// The Freq field shows the tuned frequency in yellow; a refused typed one is said in light
+// red; the fine-tune step leaves the text colour green.
+constexpr int kReadoutColour = kYellow;
+constexpr int kRefusalColour = kLightRed;
+constexpr int kFineTuneTextColour = kGreen;
 
 std::string command_for(long units) {
   char text[32];
@@ -28,16 +33,17 @@ long to_units(double khz) {
 }
 
 void draw_offset(Surface& surface, double offset_khz) {
-  surface.set_colour(0);
-  surface.fill_rect(431, 185, 479, 223);
-  surface.set_colour(15);
+  const Rect& box = kFineTune.offset_box;
+  surface.set_colour(kFineTune.offset_fill);
+  surface.fill_rect(box.inset(1));
+  surface.set_colour(kFineTune.offset_text);
   char text[32];
   std::snprintf(text, sizeof text, "%1.2f", offset_khz);
-  draw_text(surface, Align::centre, text, 455, 204, Direction::horizontal);
+  draw_text(surface, Align::centre, text, box.centre_x(), box.centre_y(), Direction::horizontal);
 }
 
 void show_readout(Surface& surface, double khz) {
-  surface.set_text_colour(14);
+  surface.set_text_colour(kReadoutColour);
   show_freq_field(surface, khz);
 }
 
@@ -76,29 +82,32 @@ std::string frequency_command(double khz) {
 }
 
 void draw_fine_tune(TuningState& tuning, Surface& surface, int x, Full full) {
+  const FineTuneLayout& f = kFineTune;
   if (full == Full::yes) {
-    surface.set_colour(6);
-    surface.fill_rect(220, 184, 420, 204);
-    surface.set_colour(14);
-    surface.frame_rect(220, 184, 420, 204);
-    surface.set_colour(6);
-    surface.fill_rect(220, 204, 420, 224);
-    surface.set_colour(14);
-    surface.frame_rect(220, 204, 420, 224);
-    draw_text(surface, Align::centre, "Fine Tune 10 Hz inc.", 320, 214, Direction::horizontal);
+    for (const Rect& box : {f.strip, f.caption_box}) {
+      surface.set_colour(f.face);
+      surface.fill_rect(box);
+      surface.set_colour(f.ink);
+      surface.frame_rect(box);
+    }
+    draw_text(surface, Align::centre, f.caption, f.caption_box.centre_x(), f.caption_box.centre_y(),
+              Direction::horizontal);
     draw_offset(surface, 0.0);
   }
-  surface.set_colour(6);
-  surface.move_to(tuning.fine_cursor_x, 185);
-  surface.line_to(tuning.fine_cursor_x, 202);
-  surface.set_colour(14);
-  surface.move_to(x, 185);
-  surface.line_to(x, 202);
+  // The line runs inside the strip's frame, clear of its lower edge.
+  const int top = f.strip.top + 1;
+  const int bottom = f.strip.bottom - 2;
+  surface.set_colour(f.face);
+  surface.move_to(tuning.fine_cursor_x, top);
+  surface.line_to(tuning.fine_cursor_x, bottom);
+  surface.set_colour(f.ink);
+  surface.move_to(x, top);
+  surface.line_to(x, bottom);
   tuning.fine_cursor_x = x;
 }
 
 std::string column_frequency_command(const DialView& view, TuningState& tuning, int x) {
-  const double f = view.start_khz + (x - view.x_left) * view.khz_per_pixel;
+  const double f = view.start_khz + (x - view.area.left) * view.khz_per_pixel;
   tuning.dial_khz = f;
   return frequency_command(f);
 }
@@ -113,7 +122,7 @@ void set_typed_frequency(TuningState& tuning, CommandMemory& memory, Surface& su
   const bool number = parse_khz(text, khz);
   if (number) tuning.typed_khz = khz;
   if (!number || khz < kTypedMinKhz || khz > kTypedMaxKhz) {
-    surface.set_text_colour(12);
+    surface.set_text_colour(kRefusalColour);
     show_message(surface, "Frequency Out of Range.");
     return;
   }
@@ -124,17 +133,20 @@ void set_typed_frequency(TuningState& tuning, CommandMemory& memory, Surface& su
 }
 
 bool on_tuning_surface(const DialView& view, int x, int y) {
-  return view.x_left <= x && x <= view.x_right && view.y_top + 6 < y && y < view.y_bottom;
+  // Unlike a control, the surface takes its first and last columns; its top rows, where a
+  // segment's frame and the cursor strip meet, do not tune.
+  const Rect& a = view.area;
+  return a.left <= x && x <= a.right && a.top + 6 < y && y < a.bottom;
 }
 
 bool on_fine_tune_box(int x, int y) {
-  return 220 < x && x < 420 && 204 < y && y < 224;
+  return kFineTune.caption_box.strictly_contains(x, y);
 }
 
 void dial_tuning_step(Chart& chart, TuningState& tuning, Link& link, Surface& surface,
                       const PointerStatus& sample, const PointerStatus& previous,
-                      bool initial_pass) {
-  const bool from_slot = initial_pass || tuning.pending;
+                      const PassContext& pass) {
+  const bool from_slot = pass.first || tuning.pending;
   const bool pressed = (sample.buttons & kLeftButton) != 0;
   if (!from_slot &&
       !(pressed && changed(sample, previous) && on_tuning_surface(chart.view, sample.x, sample.y)))
@@ -168,11 +180,11 @@ void send_slot_frequency(Chart& chart, TuningState& tuning, Link& link, Surface&
 
 void fine_tuning_step(TuningState& tuning, Link& link, Surface& surface,
                       const PointerStatus& sample, const PointerStatus& previous,
-                      bool initial_pass) {
-  if (!initial_pass && !(on_fine_tune_box(sample.x, sample.y) && changed(sample, previous))) return;
-  surface.set_text_colour(2);
-  surface.set_colour(6);
-  surface.frame_rect(430, 184, 480, 224);
+                      const PassContext& pass) {
+  if (!pass.first && !(on_fine_tune_box(sample.x, sample.y) && changed(sample, previous))) return;
+  surface.set_text_colour(kFineTuneTextColour);
+  surface.set_colour(kFineTune.offset_frame);
+  surface.frame_rect(kFineTune.offset_box);
   if ((sample.buttons & kLeftButton) == 0) return;
 
   tuning.fine_offset_khz = (sample.x - kFineCentre) * kFineKhzPerPixel;

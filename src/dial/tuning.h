@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "dial/chart.h"
+#include "dial/dial_layout.h"
 #include "link/link.h"
 #include "link/receiver_facts.h"
 #include "platform/platform.h"
+#include "screen/pass_context.h"
 #include "screen/surface.h"
 
 namespace meridan {
@@ -21,7 +23,7 @@ struct TuningState {
   double fine_offset_khz = 0.0;  // a multiple of 0.01 in -0.99 .. +0.99
   double typed_khz = 0.0;        // the number of the last typed entry that held one
   bool pending = false;          // slot F holds a typed frequency for the next pass to send
-  int fine_cursor_x = 320;
+  int fine_cursor_x = kFineCentre;
 };
 
 enum class Full { no, yes };
@@ -64,7 +66,7 @@ bool on_fine_tune_box(int x, int y);
 // sample's column. Then shows the frequency and moves the dial cursor to the sample's x.
 void dial_tuning_step(Chart& chart, TuningState& tuning, Link& link, Surface& surface,
                       const PointerStatus& sample, const PointerStatus& previous,
-                      bool initial_pass);
+                      const PassContext& pass);
 
 // Sends the frequency in slot F now, as the dial tuning step does for a pending one: fine
 // tune starts again from it, the readout shows it and the dial cursor moves to column x.
@@ -75,6 +77,6 @@ void send_slot_frequency(Chart& chart, TuningState& tuning, Link& link, Surface&
 // fine-tunes to the sample's column.
 void fine_tuning_step(TuningState& tuning, Link& link, Surface& surface,
                       const PointerStatus& sample, const PointerStatus& previous,
-                      bool initial_pass);
+                      const PassContext& pass);
 
 }  // namespace meridan

@@ -4,23 +4,27 @@
 #include <cstdio>
 #include <string>
 
+#include "dial/dial_layout.h"
 #include "dial/mark_name.h"
+#include "screen/layout.h"
+#include "screen/palette.h"
 #include "screen/text.h"
 
 namespace meridan {
 
 namespace {
 
-constexpr int kDialCentre = 320;
+// A zoomed segment is centred on the chart, one kHz a column.
+constexpr int kDialCentre = kChartArea.centre_x();
 constexpr int kLongTickTop = 84;
 constexpr int kShortTickTop = 94;
 constexpr int kNumberEnd = 76;
 
 void draw_name_field(Surface& surface, const char* label) {
-  surface.set_colour(0);
+  surface.set_colour(kChartBackground);
   draw_text(surface, Align::start, std::string(kNameFieldCells, kBlock), kNameFieldX, kNameFieldY,
             Direction::horizontal);
-  surface.set_colour(14);
+  surface.set_colour(kNameFieldColour);
   draw_text(surface, Align::start, label, kNameFieldX, kNameFieldY, Direction::horizontal);
 }
 
@@ -28,25 +32,12 @@ void draw_name_field(Surface& surface, const char* label) {
 
 std::string scale_number(double khz) {
   char text[32];
-  if (khz > 1600.0) {
+  if (khz > kMhzAboveKhz) {
     std::snprintf(text, sizeof text, "%1.2f", khz / 1000.0);
   } else {
     std::snprintf(text, sizeof text, "%3.1f", khz);
   }
   return text;
-}
-
-int dial_colour(int colour) {
-  switch (colour) {
-    case 15:
-    case 7:
-    case 14:
-    case 10:
-    case 11:
-      return 4;
-    default:
-      return 15;
-  }
 }
 
 int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x) {
@@ -57,7 +48,7 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
   int hit = -1;
   for (int i = 0; i < count; ++i) {
     const SegmentExtent& e = chart.extent(plan.number, i);
-    if (e.x_left < x && x < e.x_right) {
+    if (e.strictly_contains(x)) {
       hit = i;
       break;
     }
@@ -71,23 +62,25 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
   view.start_khz = s.start_khz;
   const int width = static_cast<int>(view.end_khz - view.start_khz);
   view.khz_per_pixel = 1.0;
-  view.x_left = kDialCentre - width / 2;
-  view.x_right = view.x_left + width;
+  view.area.left = kDialCentre - width / 2;
+  view.area.right = view.area.left + width;
 
-  surface.set_colour(0);
-  surface.fill_rect(kChartLeft, kChartTop, kChartRight, kChartBottom);
+  surface.set_colour(kChartBackground);
+  surface.fill_rect(kChartArea);
+  // The segment's colour reaches 4 columns past either end of the scale.
+  const Rect face = {view.area.left - 4, kChartArea.top, view.area.right + 4, kChartArea.bottom};
   surface.set_colour(s.colour);
-  surface.fill_rect(view.x_left - 4, kChartTop, view.x_right + 4, kChartBottom);
-  surface.set_colour(0);
-  surface.frame_rect(view.x_left - 4, kChartTop, view.x_right + 4, kChartBottom);
-  view.centre_y = kChartTop + (kChartBottom - kChartTop) / 2;
+  surface.fill_rect(face);
+  surface.set_colour(kPieceFrame);
+  surface.frame_rect(face);
+  view.centre_y = kChartArea.centre_y();
 
-  const int colour = dial_colour(s.colour);
+  const int colour = caption_colour(s.colour);
   surface.set_colour(colour);
-  surface.move_to(view.x_left, view.centre_y);
-  surface.line_to(view.x_right, view.centre_y);
-  surface.move_to(view.x_left, view.centre_y + 1);
-  surface.line_to(view.x_right, view.centre_y + 1);
+  surface.move_to(view.area.left, view.centre_y);
+  surface.line_to(view.area.right, view.centre_y);
+  surface.move_to(view.area.left, view.centre_y + 1);
+  surface.line_to(view.area.right, view.centre_y + 1);
 
   draw_name_field(surface, s.label);
   surface.set_colour(colour);
@@ -105,8 +98,8 @@ void draw_dial_scale(const DialView& view, Surface& surface, const LabelList& la
                      double start_khz, double end_khz) {
   draw_label_marks(view, surface, labels, start_khz, end_khz);
   double f = start_khz;
-  for (int x = view.x_left; x < view.x_right; ++x, f += view.khz_per_pixel) {
-    const int d = x - view.x_left;
+  for (int x = view.area.left; x < view.area.right; ++x, f += view.khz_per_pixel) {
+    const int d = x - view.area.left;
     if (d % 100 == 0) {
       surface.move_to(x, view.centre_y);
       surface.line_to(x, kLongTickTop);
@@ -124,7 +117,7 @@ void draw_label_marks(const DialView& view, Surface& surface, const LabelList& l
   auto label = labels.lower_bound(start_khz);
   if (label == labels.end() || !(label->first < end_khz)) return;
   double f = start_khz;
-  for (int x = view.x_left; x < view.x_right; ++x, f += view.khz_per_pixel) {
+  for (int x = view.area.left; x < view.area.right; ++x, f += view.khz_per_pixel) {
     // Labels that fall between the previous column and this one have no column: skip them
     // so that the ones after them are still marked.
     while (label != labels.end() && label->first < f) ++label;
@@ -132,43 +125,47 @@ void draw_label_marks(const DialView& view, Surface& surface, const LabelList& l
     if (label->first == f) {
       surface.move_to(x, view.centre_y);
       surface.line_to(x, view.centre_y + 10);
-      draw_mark_name(surface, label->second, x, view.centre_y + 20,
-                     {kChartLeft, kChartTop, kChartRight, kChartBottom});
+      draw_mark_name(surface, label->second, x, view.centre_y + 20, kChartArea);
       ++label;
     }
   }
 }
 
 void draw_arrow_buttons(Surface& surface) {
-  surface.set_colour(14);
-  surface.fill_rect(150, 194, 170, 214);
-  surface.fill_rect(190, 194, 210, 214);
+  const ArrowButtons& a = kArrowButtons;
+  surface.set_colour(a.face);
+  surface.fill_rect(a.previous);
+  surface.fill_rect(a.next);
 
-  surface.set_colour(4);
-  surface.frame_rect(150, 194, 170, 214);
-  surface.move_to(170, 196);
-  surface.line_to(150, 204);
-  surface.line_to(170, 212);
-  surface.flood_fill(169, 204, 4);
+  // Each arrow a triangle from the side away from the centre button to its point, filled
+  // from just inside its base.
+  const Rect& p = a.previous;
+  surface.set_colour(a.ink);
+  surface.frame_rect(p);
+  surface.move_to(p.right, p.top + 2);
+  surface.line_to(p.left, p.centre_y());
+  surface.line_to(p.right, p.bottom - 2);
+  surface.flood_fill(p.right - 1, p.centre_y(), a.ink);
 
-  surface.frame_rect(190, 194, 210, 214);
-  surface.move_to(190, 196);
-  surface.line_to(210, 204);
-  surface.line_to(190, 212);
-  surface.flood_fill(191, 204, 4);
+  const Rect& n = a.next;
+  surface.frame_rect(n);
+  surface.move_to(n.left, n.top + 2);
+  surface.line_to(n.right, n.centre_y());
+  surface.line_to(n.left, n.bottom - 2);
+  surface.flood_fill(n.left + 1, n.centre_y(), a.ink);
 
-  surface.set_colour(14);
-  surface.fill_rect(170, 194, 190, 214);
-  surface.set_colour(4);
-  surface.frame_rect(170, 194, 190, 214);
-  surface.fill_ellipse(172, 196, 188, 212);
+  surface.set_colour(a.face);
+  surface.fill_rect(a.current);
+  surface.set_colour(a.ink);
+  surface.frame_rect(a.current);
+  surface.fill_ellipse(a.current.inset(2));
 }
 
 int hit_arrow_buttons(int x, int y) {
-  if (!(194 < y && y < 214)) return 0;
-  if (150 < x && x < 170) return static_cast<int>(ArrowHit::previous);
-  if (190 < x && x < 210) return static_cast<int>(ArrowHit::next);
-  if (170 < x && x < 190) return static_cast<int>(ArrowHit::current);
+  const ArrowButtons& a = kArrowButtons;
+  if (a.previous.strictly_contains(x, y)) return static_cast<int>(ArrowHit::previous);
+  if (a.next.strictly_contains(x, y)) return static_cast<int>(ArrowHit::next);
+  if (a.current.strictly_contains(x, y)) return static_cast<int>(ArrowHit::current);
   return static_cast<int>(ArrowHit::none);
 }
 

@@ -19,18 +19,15 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
 // Zooms segment i of the range last drawn (column x_left + 2 of its bar piece).
 int zoom_index(Chart& chart, Surface& surface, const LabelList& labels, int i);
 
-// A scale number: MHz "%1.2f" above 1600 kHz, else kHz "%3.1f".
+// A scale number: MHz "%1.2f" above kMhzAboveKhz, else kHz "%3.1f".
 std::string scale_number(double khz);
-
-// Dial colour: red on the light fills (15, 7, 14, 10, 11), white on the rest.
-int dial_colour(int colour);
 
 // The label marks, then the ticks and numbers of the dial, in the graphics colour in force.
 void draw_dial_scale(const DialView& view, Surface& surface, const LabelList& labels,
                      double start_khz, double end_khz);
 
 // A tick and the name of every label whose frequency is that of a dial column from start
-// to end (column x_right excluded), hanging below the centre line, each name clipped to the
+// to end (column area.right excluded), hanging below the centre line, each name clipped to the
 // chart area. Nothing while the list has errors or is empty. A label between two columns'
 // frequencies is passed over.
 void draw_label_marks(const DialView& view, Surface& surface, const LabelList& labels,

@@ -7,55 +7,44 @@ namespace meridan {
 
 namespace {
 
-void draw_caption(Surface& surface, const Button& b) {
-  draw_text(surface, Align::centre, b.label, b.x1 + (b.x2 - b.x1) / 2, b.y1 + (b.y2 - b.y1) / 2,
-            Direction::horizontal);
-}
+// Frames are white; a selected button is white inside with a black caption.
+constexpr int kFrameColour = kWhite;
+constexpr int kSelectedFace = kWhite;
+constexpr int kSelectedCaption = kBlack;
+constexpr int kDeselectedCaption = kWhite;
 
-bool strictly_inside(const Button& b, int x, int y) {
-  return b.x1 < x && x < b.x2 && b.y1 < y && y < b.y2;
+void draw_caption(Surface& surface, const Button& b) {
+  draw_text(surface, Align::centre, b.label, b.rect.centre_x(), b.rect.centre_y(),
+            Direction::horizontal);
 }
 
 // The inside of the frame only, so the white frame stays.
 void fill_inside(Surface& surface, const Button& b, int colour) {
   surface.set_colour(colour);
-  surface.fill_rect(b.x1 + 1, b.y1 + 1, b.x2 - 1, b.y2 - 1);
+  surface.fill_rect(b.rect.inset(1));
 }
 
 }  // namespace
 
-int caption_colour(int face_colour) {
-  switch (face_colour) {
-    case 7:
-    case 10:
-    case 11:
-    case 14:
-    case 15:
-      return 4;
-    default:
-      return 15;
-  }
-}
-
 void draw_button_group(Surface& surface, const ButtonGroup& group) {
   for (const Button& b : group.buttons) {
     surface.set_colour(b.colour);
-    surface.fill_rect(b.x1, b.y1, b.x2, b.y2);
-    surface.set_colour(15);
-    surface.frame_rect(b.x1, b.y1, b.x2, b.y2);
+    surface.fill_rect(b.rect);
+    surface.set_colour(kFrameColour);
+    surface.frame_rect(b.rect);
     surface.set_colour(caption_colour(b.colour));
     draw_caption(surface, b);
   }
 }
 
-int button_group_hit(ButtonGroup& group, int x, int y, bool initial_pass, Surface& surface,
+int button_group_hit(ButtonGroup& group, int x, int y, const PassContext& pass, Surface& surface,
                      Pointer& pointer) {
-  if (initial_pass && group.initial_selection == 0) return -1;
+  if (pass.first && group.initial_selection == 0) return -1;
   int hit = -1;
   for (std::size_t i = 0; i < group.buttons.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    if (strictly_inside(group.buttons[i], x, y) ||
-        (initial_pass && number == group.initial_selection)) {
+    if (group.buttons[i].rect.strictly_contains(x, y) ||
+        (pass.first && number == group.initial_selection)) {
       hit = number;
       break;
     }
@@ -75,12 +64,12 @@ void select_button(ButtonGroup& group, int n, Surface& surface) {
     // Deselected buttons get a white caption whatever their face colour.
     const Button& old = group.buttons[static_cast<std::size_t>(group.selected - 1)];
     fill_inside(surface, old, old.colour);
-    surface.set_colour(15);
+    surface.set_colour(kDeselectedCaption);
     draw_caption(surface, old);
   }
   const Button& now = group.buttons[static_cast<std::size_t>(n - 1)];
-  fill_inside(surface, now, 15);
-  surface.set_colour(0);
+  fill_inside(surface, now, kSelectedFace);
+  surface.set_colour(kSelectedCaption);
   draw_caption(surface, now);
   group.selected = n;
 }

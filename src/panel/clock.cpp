@@ -13,7 +13,7 @@ int shift_hour(int hour, int timeshift) {
   return hour_of_day(hour + timeshift % kHoursPerDay);
 }
 
-void update_clock(ClockState& clock, const TimeOfDay& now, int timeshift, bool initial_pass,
+void update_clock(ClockState& clock, const TimeOfDay& now, int timeshift, const PassContext& pass,
                   Surface& surface, Switches& switches, SwitchTargets& targets) {
   char time_now[32];
   std::snprintf(time_now, sizeof time_now, "%02d:%02d:%02d", now.hours, now.minutes, now.seconds);
@@ -26,7 +26,7 @@ void update_clock(ClockState& clock, const TimeOfDay& now, int timeshift, bool i
   clock.time_before = time_now;
   clock.shifted_hour = shifted;
 
-  if (clock.shifted_hour != clock.hour_acted_on && switches.auto_database && !initial_pass) {
+  if (clock.shifted_hour != clock.hour_acted_on && switches.auto_database && !pass.first) {
     apply_switches(switches, clock.shifted_hour, surface, targets);
     clock.hour_acted_on = clock.shifted_hour;
   }

@@ -6,6 +6,7 @@
 
 #include "panel/toggle_switch.h"
 #include "platform/platform.h"
+#include "screen/pass_context.h"
 #include "screen/surface.h"
 
 namespace meridan {
@@ -25,7 +26,7 @@ int shift_hour(int hour, int timeshift);
 // Called at the start of every pass. Nothing happens while the time string is unchanged;
 // otherwise the Time field shows the shifted time and, after the first pass, a new shifted
 // hour re-applies the switches while auto_database is on.
-void update_clock(ClockState& clock, const TimeOfDay& now, int timeshift, bool initial_pass,
+void update_clock(ClockState& clock, const TimeOfDay& now, int timeshift, const PassContext& pass,
                   Surface& surface, Switches& switches, SwitchTargets& targets);
 
 }  // namespace meridan

@@ -13,45 +13,31 @@ namespace meridan {
 
 namespace {
 
-constexpr int kSelectorTop = 194;
-constexpr int kSelectorBottom = 214;
-constexpr int kRecallLeft = 20;
-constexpr int kStoreLeft = 78;
-constexpr int kSelectorWidth = 58;
-constexpr int kSelectedFill = 11;
-constexpr int kUnselectedFill = 1;
-
-void draw_selector_button(Surface& surface, int left, std::string_view caption, int fill) {
-  const int right = left + kSelectorWidth;
+void draw_selector_button(Surface& surface, const SelectorButton& button, bool selected) {
+  const int fill = selected ? kSelectorSelectedFill : kSelectorUnselectedFill;
   surface.set_colour(fill);
-  surface.fill_rect(left, kSelectorTop, right, kSelectorBottom);
-  surface.set_colour(11);
-  surface.frame_rect(left, kSelectorTop, right, kSelectorBottom);
-  surface.set_colour(fill == kSelectedFill ? 0 : 15);
-  draw_text(surface, Align::centre, caption, left + kSelectorWidth / 2,
-            (kSelectorTop + kSelectorBottom) / 2, Direction::horizontal);
+  surface.fill_rect(button.rect);
+  surface.set_colour(kSelectorFrame);
+  surface.frame_rect(button.rect);
+  surface.set_colour(selected ? kBlack : kWhite);
+  draw_text(surface, Align::centre, button.caption, button.rect.centre_x(), button.rect.centre_y(),
+            Direction::horizontal);
 }
 
-void draw_recall(Surface& surface, int fill) {
-  draw_selector_button(surface, kRecallLeft, "RECALL", fill);
-}
-void draw_store(Surface& surface, int fill) {
-  draw_selector_button(surface, kStoreLeft, "STORE", fill);
-}
-
-bool inside_button(int left, int x, int y) {
-  return left < x && x < left + kSelectorWidth && kSelectorTop < y && y < kSelectorBottom;
-}
+// Light cyan cells; every fifth one blue, with its number in light cyan.
+constexpr int kCellColour = kLightCyan;
+constexpr int kNumberedCellColour = kBlue;
+constexpr int kPanelInk = kLightCyan;
 
 void draw_cell_row(Surface& surface, int x0, int y, int first, int number_y) {
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < kChannelsPerRow; ++i) {
     const int x = x0 + i * kChannelCell;
-    int cell_colour = 11;
+    int cell_colour = kCellColour;
     if (i % 5 == 0) {
-      surface.set_colour(11);
+      surface.set_colour(kPanelInk);
       draw_text(surface, Align::centre, std::to_string(first + i), x + 3, number_y,
                 Direction::horizontal);
-      cell_colour = 1;
+      cell_colour = kNumberedCellColour;
     }
     surface.set_colour(cell_colour);
     surface.fill_rect(x + 1, y, x + kChannelCell - 1, y + kChannelCell);
@@ -61,26 +47,27 @@ void draw_cell_row(Surface& surface, int x0, int y, int first, int number_y) {
 }  // namespace
 
 void draw_mcm_selector(Surface& surface) {
-  draw_store(surface, kUnselectedFill);
-  draw_recall(surface, kUnselectedFill);
-  surface.set_colour(11);
-  surface.frame_rect(49, 214, 107, 228);
-  draw_text(surface, Align::centre, "MCM", 78, 221, Direction::horizontal);
+  draw_selector_button(surface, kStoreButton, false);
+  draw_selector_button(surface, kRecallButton, false);
+  surface.set_colour(kSelectorFrame);
+  surface.frame_rect(kMcmCaptionBox);
+  draw_text(surface, Align::centre, "MCM", kMcmCaptionBox.centre_x(), kMcmCaptionBox.centre_y(),
+            Direction::horizontal);
 }
 
-int hit_mcm_selector(ChannelPanel& panel, int x, int y, bool initial_pass, Surface& surface,
+int hit_mcm_selector(ChannelPanel& panel, int x, int y, const PassContext& pass, Surface& surface,
                      Pointer& pointer) {
   int mode = -1;
-  if (initial_pass || inside_button(kRecallLeft, x, y)) {
+  if (pass.first || kRecallButton.rect.strictly_contains(x, y)) {
     mode = kRecall;
-  } else if (inside_button(kStoreLeft, x, y)) {
+  } else if (kStoreButton.rect.strictly_contains(x, y)) {
     mode = kStore;
   } else {
     return -1;
   }
   pointer.park();
-  draw_recall(surface, mode == kRecall ? kSelectedFill : kUnselectedFill);
-  draw_store(surface, mode == kStore ? kSelectedFill : kUnselectedFill);
+  draw_selector_button(surface, kRecallButton, mode == kRecall);
+  draw_selector_button(surface, kStoreButton, mode == kStore);
   pointer.set_position(x, y);
   panel.mcm_mode = mode;
   return mode;
@@ -91,18 +78,19 @@ void draw_channel_panel(Surface& surface, ChannelPanel& panel, int x0, int y0) {
   panel.y0 = y0;
   draw_cell_row(surface, x0, y0, 0, y0 - 6);
   const int y1 = y0 + kChannelCell + 3;
-  draw_cell_row(surface, x0, y1, 100, y1 + 12);
-  surface.set_colour(11);
-  surface.frame_rect(x0 - 11, y0 - 11, x0 + 100 * kChannelCell + 11, y0 + 2 * kChannelCell + 14);
+  draw_cell_row(surface, x0, y1, kChannelsPerRow, y1 + 12);
+  surface.set_colour(kPanelInk);
+  surface.frame_rect(x0 - 11, y0 - 11, x0 + kChannelsPerRow * kChannelCell + 11,
+                     y0 + 2 * kChannelCell + 14);
 }
 
 int hit_channel_panel(const ChannelPanel& panel, int x, int y) {
   const int s = kChannelCell;
-  if (x < panel.x0 || x >= panel.x0 + 100 * s) return -1;
+  if (x < panel.x0 || x >= panel.x0 + kChannelsPerRow * s) return -1;
   const int column = (x - panel.x0) / s;
   if (panel.y0 <= y && y <= panel.y0 + s) return column;
   // This band sits one pixel above the second row's cells.
-  if (panel.y0 + s + 2 <= y && y <= panel.y0 + 2 * s + 2) return column + 100;
+  if (panel.y0 + s + 2 <= y && y <= panel.y0 + 2 * s + 2) return column + kChannelsPerRow;
   return -1;
 }
 

@@ -5,19 +5,40 @@
 #include <string_view>
 
 #include "link/link.h"
+#include "screen/palette.h"
+#include "screen/pass_context.h"
 #include "screen/pointer.h"
+#include "screen/rect.h"
 #include "screen/surface.h"
 
 namespace meridan {
 
 enum McmMode : int { kRecall = 1, kStore = 2 };
 
-constexpr int kChannelCell = 6;  // width of a channel's column and height of a cell row
+// The RECALL and STORE buttons side by side, the "MCM" caption box under where they meet.
+struct SelectorButton {
+  Rect rect;
+  std::string_view caption;
+};
+inline constexpr SelectorButton kRecallButton = {{20, 194, 78, 214}, "RECALL"};
+inline constexpr SelectorButton kStoreButton = {{78, 194, 136, 214}, "STORE"};
+inline constexpr Rect kMcmCaptionBox = {49, 214, 107, 228};
+// Frames and captions in light cyan; the selected button is light cyan with a black
+// caption, the other blue with a white one.
+constexpr int kSelectorFrame = kLightCyan;
+constexpr int kSelectorSelectedFill = kLightCyan;
+constexpr int kSelectorUnselectedFill = kBlue;
+
+constexpr int kChannelCell = 6;       // width of a channel's column and height of a cell row
+constexpr int kChannelsPerRow = 100;  // two rows: channels 0-99 above, 100-199 below
+// Top left of channel 0's cell on the fixed screen.
+constexpr int kChannelPanelLeft = 20;
+constexpr int kChannelPanelTop = 239;
 
 struct ChannelPanel {
   int mcm_mode = kRecall;
-  int x0 = 20;  // origin of the last draw_channel_panel
-  int y0 = 239;
+  int x0 = kChannelPanelLeft;  // origin of the last draw_channel_panel
+  int y0 = kChannelPanelTop;
 };
 
 // Both buttons not selected, then the "MCM" caption box.
@@ -26,14 +47,15 @@ void draw_mcm_selector(Surface& surface);
 // 1 (RECALL), 2 (STORE) or -1 for a press strictly inside neither; the first pass selects
 // RECALL wherever the press was. A hit redraws both buttons between parking the pointer and
 // putting it back at (x, y), and becomes panel.mcm_mode.
-int hit_mcm_selector(ChannelPanel& panel, int x, int y, bool initial_pass, Surface& surface,
+int hit_mcm_selector(ChannelPanel& panel, int x, int y, const PassContext& pass, Surface& surface,
                      Pointer& pointer);
 
 // Cells, numbers and frame with the first cell's top left at (x0, y0), which the panel keeps
 // for hit_channel_panel.
 void draw_channel_panel(Surface& surface, ChannelPanel& panel, int x0, int y0);
 
-// Channel 0-199 whose column and band hold (x, y), or -1.
+// Channel 0-199 whose column and band hold (x, y), or -1. Unlike the buttons, a column takes
+// its left edge, and a band both its edges.
 int hit_channel_panel(const ChannelPanel& panel, int x, int y);
 
 // "C%03d" with n, unchecked: 7 gives C007, -5 gives C-05.

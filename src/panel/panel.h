@@ -1,40 +1,18 @@
 // The control panel as the application sees it: button groups, toggle switches, memory
-// channels and the clock.
+// channels and the clock. The records live in the application object and are handed by
+// reference; where and in which order a pass drives them is written once, in the
+// application's pass (app/app.cpp), not here. In short:
 //
-// How the main loop drives it (records live in the application object, handed by reference):
-//
-//   Start-up, reading the configuration:
-//     preset_agc_state(switches, line)        for a G line
-//     preset_attenuator_state(switches, line) for an A line
-//     preset_selection(modes, line)           for a D line
-//     preset_selection(bandwidths, line)      for a B line
-//   Start-up, drawing the fixed screen (after the fine-tune strip and the arrow buttons):
-//     draw_mcm_selector(surface);
-//     draw_channel_panel(surface, channels, 20, 239);
-//   Start-up, after the pointer is set up:
-//     draw_button_group(surface, ranges);     // ranges = range_group(), and so on
-//     draw_button_group(surface, modes);
-//     draw_button_group(surface, bandwidths);
-//     draw_button_group(surface, function_keys);
-//     draw_switches(surface, switches);
-//
-//   Every pass, first of all:
-//     update_clock(clock, platform.clock.now(), settings.timeshift, initial_pass, surface,
-//                  switches, targets);        // targets = {link, select_database}
-//   Left press block (count > 0 or initial_pass), x, y = last left press:
-//     if (initial_pass) apply_switches(switches, clock.shifted_hour, surface, targets);
-//     else click_switch(switches, x, y, surface, targets);
-//     ... arrow buttons ...
-//     hit_mcm_selector(channels, x, y, initial_pass, surface, pointer);  // sets mcm_mode
-//     if (!initial_pass) n = hit_channel_panel(channels, x, y);
-//       n != -1: channel_press_action(channels, n, link, surface);
-//     k = button_group_hit(ranges, x, y, initial_pass, surface, pointer);
-//       1-6: range bar k; kExitButton: exit_program
-//     k = button_group_hit(modes, ...);       k != -1: link.send_command(button_command(modes, k))
-//     k = button_group_hit(bandwidths, ...);  likewise
-//     k = button_group_hit(function_keys, ...);  -1 on the first pass; kChanSto:
-//       prompt "Input Memory Channel", store_channel(link, reply_integer(reply));
-//       kChanRec: prompt "Recal Memory Number", recall_channel(link, reply_integer(reply)).
+//   Reading the configuration presets the AGC and attenuator switches and the mode and
+//   bandwidth selections (preset_agc_state, preset_attenuator_state, preset_selection).
+//   The fixed screen draws the MCM selector and the channel panel, and once the pointer is
+//   set up the four button groups and the switches.
+//   Every pass not held by a prompt starts with update_clock. Its left press block (a press,
+//   or the first pass, which takes the pointer's position) applies or clicks the switches,
+//   then hit_mcm_selector, hit_channel_panel (not on the first pass) and button_group_hit for
+//   ranges, modes, bandwidths and function keys in that order. A function key that asks for
+//   a line opens a prompt; its action (store_channel, recall_channel, ...) runs in the pass
+//   in which the line is entered.
 #pragma once
 
 #include "panel/button_group.h"

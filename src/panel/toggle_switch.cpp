@@ -1,23 +1,29 @@
 // Drawing, presses and re-application of the toggle switches.
 #include "panel/toggle_switch.h"
 
-#include "panel/button_group.h"
+#include "screen/palette.h"
 #include "screen/text.h"
 
 namespace meridan {
 
 namespace {
 
+// Frames are white, the state cell black inside with its caption light cyan.
+constexpr int kFrameColour = kWhite;
+constexpr int kStateFill = kBlack;
+constexpr int kStateCaption = kLightCyan;
+
 void blank_state_cell(Surface& surface, const ToggleSwitch& s) {
-  surface.set_colour(0);
-  surface.fill_rect(s.mid() + 1, s.top + 1, s.right - 1, s.bottom - 1);
+  surface.set_colour(kStateFill);
+  surface.fill_rect(s.state_cell().inset(1));
 }
 
+// Centred on the state cell as if it were as wide as the caption cell.
 void draw_state_caption(Surface& surface, const ToggleSwitch& s) {
-  surface.set_colour(11);
-  const int mid = s.mid();
+  surface.set_colour(kStateCaption);
+  const Rect caption = s.caption_cell();
   draw_text(surface, Align::centre, s.state_captions[static_cast<std::size_t>(s.state)],
-            mid + (mid - s.left) / 2, s.top + (s.bottom - s.top) / 2, Direction::horizontal);
+            s.mid() + caption.width() / 2, caption.centre_y(), Direction::horizontal);
 }
 
 void carry_out(Switches& switches, const ToggleSwitch& s, SwitchTargets& targets) {
@@ -47,15 +53,15 @@ void preset_from_commands(ToggleSwitch& s, std::string_view line) {
 
 void draw_switches(Surface& surface, const Switches& switches) {
   for (const ToggleSwitch& s : switches.table) {
-    const int mid = s.mid();
+    const Rect caption = s.caption_cell();
     surface.set_colour(s.colour);
-    surface.fill_rect(s.left, s.top, mid, s.bottom);
-    surface.set_colour(15);
-    surface.frame_rect(s.left, s.top, mid, s.bottom);
-    surface.frame_rect(mid, s.top, s.right, s.bottom);
+    surface.fill_rect(caption);
+    surface.set_colour(kFrameColour);
+    surface.frame_rect(caption);
+    surface.frame_rect(s.state_cell());
     surface.set_colour(caption_colour(s.colour));
-    draw_text(surface, Align::centre, s.caption, s.left + (mid - s.left) / 2,
-              s.top + (s.bottom - s.top) / 2, Direction::horizontal);
+    draw_text(surface, Align::centre, s.caption, caption.centre_x(), caption.centre_y(),
+              Direction::horizontal);
   }
 }
 
@@ -63,7 +69,7 @@ int click_switch(Switches& switches, int x, int y, Surface& surface, SwitchTarge
   int hit = -1;
   for (std::size_t i = 0; i < switches.table.size(); ++i) {
     ToggleSwitch& s = switches.table[i];
-    if (!(s.left < x && x < s.mid() && s.top < y && y < s.bottom)) continue;
+    if (!s.caption_cell().strictly_contains(x, y)) continue;
     s.state = s.state + 1 > s.state_count() - 1 ? 0 : s.state + 1;
     blank_state_cell(surface, s);
     draw_state_caption(surface, s);

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "link/link.h"
+#include "screen/palette.h"
+#include "screen/rect.h"
 #include "screen/surface.h"
 
 namespace meridan {
@@ -20,15 +22,17 @@ enum class SwitchAction {
 };
 
 struct ToggleSwitch {
-  int left, top, right, bottom;  // the whole box; the caption cell is left..mid
-  int colour;                    // caption cell colour
+  Rect box;    // the whole switch: the caption cell on the left half, the state cell on the right
+  int colour;  // caption cell colour
   std::string_view caption;
   std::span<const std::string_view> state_captions;  // one per state: the state count
   std::span<const std::string_view> commands;        // per state, for SwitchAction::command
   SwitchAction action;
   int state;
 
-  int mid() const { return left + (right - left) / 2; }
+  constexpr int mid() const { return box.centre_x(); }
+  constexpr Rect caption_cell() const { return {box.left, box.top, mid(), box.bottom}; }
+  constexpr Rect state_cell() const { return {mid(), box.top, box.right, box.bottom}; }
   int state_count() const { return static_cast<int>(state_captions.size()); }
 };
 
@@ -44,11 +48,11 @@ inline constexpr std::array<std::string_view, 2> kRemCommands = {"H0", "H1"};
 
 // clang-format off
 inline constexpr std::array<ToggleSwitch, 5> kSwitchTable = {{
-    {398, 330, 494, 350,  1, "AGC",   kOffSlowFast, kAgcCommands,   SwitchAction::command,       1},
-    {398, 350, 494, 370, 14, "Atten", kOffOn,       kAttenCommands, SwitchAction::command,       0},
-    {398, 370, 494, 390,  6, "Rem",   kOffOn,       kRemCommands,   SwitchAction::command,       1},
-    {398, 390, 494, 410,  4, "Dbase", kHours,       {},             SwitchAction::database,      0},
-    {398, 410, 494, 430,  2, "ADB",   kOffOn,       {},             SwitchAction::auto_database, 1},
+    {{398, 330, 494, 350}, kBlue,     "AGC",   kOffSlowFast, kAgcCommands,   SwitchAction::command,       1},
+    {{398, 350, 494, 370}, kYellow,   "Atten", kOffOn,       kAttenCommands, SwitchAction::command,       0},
+    {{398, 370, 494, 390}, kBrown,    "Rem",   kOffOn,       kRemCommands,   SwitchAction::command,       1},
+    {{398, 390, 494, 410}, kRed,      "Dbase", kHours,       {},             SwitchAction::database,      0},
+    {{398, 410, 494, 430}, kGreen,    "ADB",   kOffOn,       {},             SwitchAction::auto_database, 1},
 }};
 // clang-format on
 

@@ -4,30 +4,32 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "screen/text.h"
+
 namespace meridan {
 
 namespace {
-void bars(Surface& surface, int colour, const int (&rects)[4][4]) {
+void bars(Surface& surface, int colour, const std::array<Rect, 4>& rects) {
   surface.set_colour(colour);
-  for (const auto& r : rects) surface.fill_rect(r[0], r[1], r[2], r[3]);
+  for (const Rect& r : rects) surface.fill_rect(r);
 }
 }  // namespace
 
 void draw_outer_frame(Surface& surface, int colour) {
-  static constexpr int kBars[4][4] = {
-      {0, 0, 639, 3}, {0, 465, 639, 468}, {0, 0, 3, 468}, {636, 0, 639, 465}};
-  bars(surface, colour, kBars);
+  bars(surface, colour, kOuterFrameBars);
 }
 
 void draw_panel_frame(Surface& surface) {
-  static constexpr int kBars[4][4] = {
-      {10, 268, 630, 271}, {10, 442, 630, 445}, {10, 268, 13, 445}, {627, 268, 630, 442}};
-  bars(surface, 5, kBars);
+  bars(surface, kPanelFrameColour, kPanelFrameBars);
+  surface.set_colour(kFieldBoxColour);
+  for (const Rect& r : kFieldBoxFrames) surface.frame_rect(r);
+  surface.set_colour(kTitle.colour);
+  draw_text(surface, Align::centre, kTitle.text, kTitle.x, kTitle.y, Direction::horizontal);
 }
 
 std::string freq_field_text(double khz) {
   char text[64];
-  if (khz > 1600.0) {
+  if (khz > kMhzAboveKhz) {
     std::snprintf(text, sizeof text, "%s: %5.5f MHz ", "Freq", khz / 1000.0);
   } else {
     std::snprintf(text, sizeof text, "%s: %5.2f KHz  ", "Freq", khz);
@@ -36,15 +38,15 @@ std::string freq_field_text(double khz) {
 }
 
 void show_freq_field(Surface& surface, double khz) {
-  surface.set_text_position(19, 24);
+  surface.set_text_position(kFreqField.row, kFreqField.column);
   surface.out_text(freq_field_text(khz));
 }
 
 void show_time_field(Surface& surface, std::string_view time) {
   std::string text = "Time: ";
   text += time;
-  surface.set_text_colour(14);
-  surface.set_text_position(19, 44);
+  surface.set_text_colour(kTimeFieldColour);
+  surface.set_text_position(kTimeField.row, kTimeField.column);
   surface.out_text(text);
 }
 
@@ -53,6 +55,14 @@ void show_message(Surface& surface, std::string_view text) {
   surface.out_text(kMessageBlank);
   surface.set_text_position(kMessageRow, kMessageColumn);
   surface.out_text(text);
+}
+
+bool message_line_shows(const Surface& surface, std::string_view text) {
+  for (std::size_t i = 0; i < kMessageCells; ++i) {
+    const char want = i < text.size() ? text[i] : ' ';
+    if (surface.text_cell(kMessageRow, kMessageColumn + static_cast<int>(i)) != want) return false;
+  }
+  return true;
 }
 
 PromptLine show_prompt(Surface& surface, std::string_view prompt) {
@@ -69,7 +79,7 @@ LineEnd serve_prompt(Surface& surface, Keyboard& keyboard, PromptLine& line) {
   return keyboard.take_keys(line.prompt, line.typed, [&](std::string_view typed) {
     // Redraw the typed text after the prompt, blanking what a Backspace took away.
     // The echo stays inside the cleared part of the line, so clearing removes it all.
-    const int last_column = kMessageColumn + static_cast<int>(kMessageBlank.size()) - 1;
+    const int last_column = kMessageColumn + static_cast<int>(kMessageCells) - 1;
     const auto room = static_cast<std::size_t>(std::max(0, last_column - line.echo_column + 1));
     std::string text(typed.substr(0, std::min(typed.size(), room)));
     const std::size_t length = text.size();

@@ -40,7 +40,7 @@ int Pointer::get_press(int button, std::uint16_t& buttons, int& count, int& x, i
   return 0;
 }
 
-int Pointer::set_shape(int hot_x, int hot_y, const std::uint16_t (&masks)[32]) {
+int Pointer::set_shape(int hot_x, int hot_y, const std::uint16_t (&masks)[2 * kCursorSize]) {
   if (!driver_.present()) return 1;
   driver_.set_shape(hot_x, hot_y, masks);
   return 0;

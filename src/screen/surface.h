@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/palette.h"
+#include "screen/rect.h"
+
 namespace meridan {
 
 constexpr int kScreenWidth = 640;
@@ -28,8 +31,11 @@ class Surface {
 
   void fill_rect(int x1, int y1, int x2, int y2);
   void frame_rect(int x1, int y1, int x2, int y2);
+  void fill_rect(const Rect& r) { fill_rect(r.left, r.top, r.right, r.bottom); }
+  void frame_rect(const Rect& r) { frame_rect(r.left, r.top, r.right, r.bottom); }
   // Solid ellipse inscribed in the box, edges included.
   void fill_ellipse(int x1, int y1, int x2, int y2);
+  void fill_ellipse(const Rect& r) { fill_ellipse(r.left, r.top, r.right, r.bottom); }
   void move_to(int x, int y);
   // Bresenham line from the current position, both ends painted, honouring the pattern.
   void line_to(int x, int y);
@@ -67,8 +73,8 @@ class Surface {
 
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<char, kTextRows * kTextColumns> cells_{};
-  int colour_ = 15;
-  int text_colour_ = 15;
+  int colour_ = kWhite;
+  int text_colour_ = kWhite;
   std::uint16_t pattern_ = 0xFFFF;
   int pen_x_ = 0;
   int pen_y_ = 0;

@@ -36,8 +36,8 @@ struct Tuning : ::testing::Test {
   // One pass's two steps with the given sample; returns the bytes sent.
   std::string pass(std::uint16_t buttons, int x, int y, bool initial = false) {
     const PointerStatus sample{buttons, x, y};
-    dial_tuning_step(chart, tuning, link, surface, sample, previous, initial);
-    fine_tuning_step(tuning, link, surface, sample, previous, initial);
+    dial_tuning_step(chart, tuning, link, surface, sample, previous, PassContext{initial});
+    fine_tuning_step(tuning, link, surface, sample, previous, PassContext{initial});
     previous = sample;
     return serial.take();
   }

@@ -33,7 +33,7 @@ TEST_F(ButtonGroupTest, HitsOnlyStrictlyInsideAButton) {
   };
   for (const Case& c : cases) {
     ButtonGroup modes = mode_group();
-    EXPECT_EQ(button_group_hit(modes, c.x, c.y, false, surface, pointer), c.expected)
+    EXPECT_EQ(button_group_hit(modes, c.x, c.y, PassContext{false}, surface, pointer), c.expected)
         << c.x << "," << c.y;
   }
 }
@@ -41,7 +41,7 @@ TEST_F(ButtonGroupTest, HitsOnlyStrictlyInsideAButton) {
 TEST_F(ButtonGroupTest, MissDrawsNothingAndLeavesThePointer) {
   ButtonGroup modes = mode_group();
   const auto before = surface.generation();
-  EXPECT_EQ(button_group_hit(modes, 73, 310, false, surface, pointer), -1);
+  EXPECT_EQ(button_group_hit(modes, 73, 310, PassContext{false}, surface, pointer), -1);
   EXPECT_EQ(surface.generation(), before);
   EXPECT_TRUE(driver.moves.empty());
   EXPECT_EQ(modes.selected, 0);
@@ -53,11 +53,11 @@ TEST_F(ButtonGroupTest, FirstPassReportsInitialSelectionsAndFunctionKeysNothing)
   ButtonGroup bandwidths = bandwidth_group();
   ButtonGroup keys = function_key_group();
   // (0, 0) lies on no button: the first pass must not look at the position.
-  EXPECT_EQ(button_group_hit(ranges, 0, 0, true, surface, pointer), 1);
-  EXPECT_EQ(button_group_hit(modes, 0, 0, true, surface, pointer), 5);
-  EXPECT_EQ(button_group_hit(bandwidths, 0, 0, true, surface, pointer), 2);
+  EXPECT_EQ(button_group_hit(ranges, 0, 0, PassContext{true}, surface, pointer), 1);
+  EXPECT_EQ(button_group_hit(modes, 0, 0, PassContext{true}, surface, pointer), 5);
+  EXPECT_EQ(button_group_hit(bandwidths, 0, 0, PassContext{true}, surface, pointer), 2);
   const auto moves = driver.moves.size();
-  EXPECT_EQ(button_group_hit(keys, 300, 337, true, surface, pointer), -1);
+  EXPECT_EQ(button_group_hit(keys, 300, 337, PassContext{true}, surface, pointer), -1);
   EXPECT_EQ(driver.moves.size(), moves);
   EXPECT_EQ(ranges.selected, 1);
   EXPECT_EQ(modes.selected, 5);
@@ -67,15 +67,15 @@ TEST_F(ButtonGroupTest, FirstPassReportsInitialSelectionsAndFunctionKeysNothing)
 TEST_F(ButtonGroupTest, FirstPassTakesTheFirstOfPressedOrInitialButton) {
   ButtonGroup modes = mode_group();
   // The walk goes in table order: a first-pass press inside an earlier button wins.
-  EXPECT_EQ(button_group_hit(modes, 73, 300, true, surface, pointer), 1);
+  EXPECT_EQ(button_group_hit(modes, 73, 300, PassContext{true}, surface, pointer), 1);
   ButtonGroup later = mode_group();
-  EXPECT_EQ(button_group_hit(later, 73, 420, true, surface, pointer), 5);
+  EXPECT_EQ(button_group_hit(later, 73, 420, PassContext{true}, surface, pointer), 5);
 }
 
 TEST_F(ButtonGroupTest, HitParksThePointerAndPutsItBack) {
   ButtonGroup keys = function_key_group();
   const auto before = surface.generation();
-  EXPECT_EQ(button_group_hit(keys, 300, 382, false, surface, pointer), kChanSto);
+  EXPECT_EQ(button_group_hit(keys, 300, 382, PassContext{false}, surface, pointer), kChanSto);
   const std::vector<std::pair<int, int>> expected = {{30, 230}, {300, 382}};
   EXPECT_EQ(driver.moves, expected);
   EXPECT_EQ(surface.generation(), before);  // function keys never change colour
@@ -98,8 +98,8 @@ TEST_F(ButtonGroupTest, DrawsFacesFramesAndCaptionColours) {
 // Counts the pixels of a colour strictly inside a button.
 int count_inside(const Surface& surface, const Button& b, int colour) {
   int n = 0;
-  for (int y = b.y1 + 1; y < b.y2; ++y)
-    for (int x = b.x1 + 1; x < b.x2; ++x) n += surface.pixel(x, y) == colour;
+  for (int y = b.rect.top + 1; y < b.rect.bottom; ++y)
+    for (int x = b.rect.left + 1; x < b.rect.right; ++x) n += surface.pixel(x, y) == colour;
   return n;
 }
 
@@ -110,19 +110,19 @@ TEST_F(ButtonGroupTest, SelectionMovesWithinAGroupOnly) {
   draw_button_group(surface, bandwidths);
   const Button& fm = kModeButtons[5];
   const Button& usb = kModeButtons[2];
-  const int inside = (fm.x2 - fm.x1 - 1) * (fm.y2 - fm.y1 - 1);
+  const int inside = (fm.rect.right - fm.rect.left - 1) * (fm.rect.bottom - fm.rect.top - 1);
 
-  ASSERT_EQ(button_group_hit(modes, 73, 400, false, surface, pointer), 6);  // FM
+  ASSERT_EQ(button_group_hit(modes, 73, 400, PassContext{false}, surface, pointer), 6);  // FM
   const int fm_black = count_inside(surface, fm, 0);
   EXPECT_GT(fm_black, 0);  // black caption
   EXPECT_EQ(count_inside(surface, fm, 15) + fm_black, inside);
-  EXPECT_EQ(surface.pixel(fm.x1, fm.y1), 15);  // the frame stays
+  EXPECT_EQ(surface.pixel(fm.rect.left, fm.rect.top), 15);  // the frame stays
 
   // Another group's press leaves FM selected.
-  ASSERT_EQ(button_group_hit(bandwidths, 200, 420, false, surface, pointer), 4);
+  ASSERT_EQ(button_group_hit(bandwidths, 200, 420, PassContext{false}, surface, pointer), 4);
   EXPECT_EQ(count_inside(surface, fm, 0), fm_black);
 
-  ASSERT_EQ(button_group_hit(modes, 73, 340, false, surface, pointer), 3);  // USB
+  ASSERT_EQ(button_group_hit(modes, 73, 340, PassContext{false}, surface, pointer), 3);  // USB
   EXPECT_EQ(modes.selected, 3);
   EXPECT_GT(count_inside(surface, usb, 0), 0);
   // FM back to yellow with a white caption, where draw_button_group drew it red.
@@ -134,8 +134,8 @@ TEST_F(ButtonGroupTest, SelectionMovesWithinAGroupOnly) {
 
 TEST_F(ButtonGroupTest, PressingTheSelectedButtonReportsItAgain) {
   ButtonGroup ranges = range_group();
-  EXPECT_EQ(button_group_hit(ranges, 560, 420, false, surface, pointer), kExitButton);
-  EXPECT_EQ(button_group_hit(ranges, 560, 420, false, surface, pointer), kExitButton);
+  EXPECT_EQ(button_group_hit(ranges, 560, 420, PassContext{false}, surface, pointer), kExitButton);
+  EXPECT_EQ(button_group_hit(ranges, 560, 420, PassContext{false}, surface, pointer), kExitButton);
   EXPECT_GT(count_inside(surface, kRangeButtons[6], 15), 0);
 }
 

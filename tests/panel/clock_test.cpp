@@ -23,7 +23,7 @@ std::string time_field(const Surface& surface) {
 class ClockTest : public ::testing::Test {
  protected:
   void tick(const TimeOfDay& now, int shift, bool initial = false) {
-    update_clock(clock, now, shift, initial, surface, switches, targets);
+    update_clock(clock, now, shift, PassContext{initial}, surface, switches, targets);
   }
 
   Surface surface;
@@ -52,7 +52,7 @@ TEST_F(ClockTest, ShowsTheShiftedTime) {
   for (const Case& c : cases) {
     Surface fresh;
     ClockState state;
-    update_clock(state, c.now, c.shift, true, fresh, switches, targets);
+    update_clock(state, c.now, c.shift, PassContext{true}, fresh, switches, targets);
     EXPECT_EQ(time_field(fresh), c.shown) << c.shift;
     EXPECT_EQ(state.shifted_hour, c.hour);
   }

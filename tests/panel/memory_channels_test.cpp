@@ -74,7 +74,7 @@ TEST_F(ChannelTest, SelectorHitsAndFirstPass) {
   for (const Case& c : cases) {
     ChannelPanel p;
     p.mcm_mode = kStore;
-    const int hit = hit_mcm_selector(p, c.x, c.y, c.initial, surface, pointer);
+    const int hit = hit_mcm_selector(p, c.x, c.y, PassContext{c.initial}, surface, pointer);
     EXPECT_EQ(hit, c.expected) << c.x << "," << c.y;
     EXPECT_EQ(p.mcm_mode, hit == -1 ? kStore : hit);
   }
@@ -85,13 +85,13 @@ TEST_F(ChannelTest, SelectorRedrawsBothButtonsBetweenParkAndReturn) {
   EXPECT_EQ(surface.pixel(22, 196), 1);
   EXPECT_EQ(surface.pixel(20, 194), 11);
   EXPECT_EQ(surface.pixel(49, 228), 11);  // caption box
-  ASSERT_EQ(hit_mcm_selector(panel, 100, 200, false, surface, pointer), kStore);
+  ASSERT_EQ(hit_mcm_selector(panel, 100, 200, PassContext{false}, surface, pointer), kStore);
   EXPECT_EQ(surface.pixel(22, 196), 1);
   EXPECT_EQ(surface.pixel(80, 196), 11);
   EXPECT_EQ(surface.pixel(78, 194), 11);
   const std::vector<std::pair<int, int>> moves = {{30, 230}, {100, 200}};
   EXPECT_EQ(driver.moves, moves);
-  ASSERT_EQ(hit_mcm_selector(panel, 30, 200, false, surface, pointer), kRecall);
+  ASSERT_EQ(hit_mcm_selector(panel, 30, 200, PassContext{false}, surface, pointer), kRecall);
   EXPECT_EQ(surface.pixel(22, 196), 11);
   EXPECT_EQ(surface.pixel(80, 196), 1);
 }

@@ -17,7 +17,8 @@ using testing::RecordingSerial;
 class SwitchTest : public ::testing::Test {
  protected:
   int press(const ToggleSwitch& s) {
-    return click_switch(switches, s.left + (s.mid() - s.left) / 2, s.top + 10, surface, targets);
+    return click_switch(switches, s.box.left + (s.mid() - s.box.left) / 2, s.box.top + 10, surface,
+                        targets);
   }
   const ToggleSwitch& sw(SwitchIndex i) const { return switches.table[i]; }
 
