@@ -74,7 +74,7 @@ rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 measure() {
   local name=$1 dir=$2
   shift 2
-  start_display 230 279
+  start_display
   local xvfb=${children[-1]}
   local pid ms
   read -r pid ms < <(launch "$dir" "$@")

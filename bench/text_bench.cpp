@@ -2,6 +2,7 @@
 // upright, each glyph drawn as its short lines with no buffer or cache.
 #include <benchmark/benchmark.h>
 
+#include "screen/palette.h"
 #include "screen/surface.h"
 #include "screen/text.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 void BM_DrawCaptionHorizontal(benchmark::State& state) {
   Surface surface;
-  surface.set_colour(14);
+  surface.set_colour(kYellow);
   for (auto _ : state) {
     draw_text(surface, Align::centre, "Fine Tune 10 Hz inc.", 320, 214, Direction::horizontal);
     benchmark::DoNotOptimize(surface.pixels());
@@ -21,7 +22,7 @@ BENCHMARK(BM_DrawCaptionHorizontal);
 
 void BM_DrawNameVertical(benchmark::State& state) {
   Surface surface;
-  surface.set_colour(15);
+  surface.set_colour(kWhite);
   for (auto _ : state) {
     draw_text(surface, Align::centre, "Std AM Broadcast", 300, 104, Direction::vertical);
     benchmark::DoNotOptimize(surface.pixels());

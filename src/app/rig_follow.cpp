@@ -6,6 +6,7 @@
 
 #include "dial/range_bar.h"
 #include "screen/layout.h"
+#include "screen/palette.h"
 
 namespace meridan {
 
@@ -21,7 +22,7 @@ void follow_frequency(long long hz, Chart& chart, TuningState& tuning, CommandMe
   tuning.dial_khz = khz;
   tuning.current_khz = khz;
   tuning.fine_offset_khz = 0.0;
-  surface.set_text_colour(14);
+  surface.set_text_colour(kYellow);
   show_freq_field(surface, khz);
   const DialView& view = chart.view;
   if (view.khz_per_pixel > 0.0 && khz >= view.start_khz && khz <= view.end_khz) {

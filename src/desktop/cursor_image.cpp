@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "screen/pointer.h"
 #include "screen/surface.h"
 
 namespace meridan {
 
 namespace {
-
-constexpr int kCursorSize = 16;
 
 std::size_t offset(int x, int y) {
   return static_cast<std::size_t>(y * kScreenWidth + x);
@@ -34,7 +33,7 @@ void draw_cursor(const CursorImage& cursor, const std::uint8_t* indexed, std::ui
       if (x < 0 || x >= kScreenWidth) continue;
       const int bit = 15 - column;
       const int screen_mask = (cursor.masks[row] >> bit) & 1 ? 0x0F : 0x00;
-      const int cursor_mask = (cursor.masks[16 + row] >> bit) & 1 ? 0x0F : 0x00;
+      const int cursor_mask = (cursor.masks[kCursorSize + row] >> bit) & 1 ? 0x0F : 0x00;
       const int under = indexed[offset(x, y)] & 0x0F;
       composed[offset(x, y)] = static_cast<std::uint8_t>((under & screen_mask) ^ cursor_mask);
     }

@@ -5,15 +5,9 @@
 
 #include <algorithm>
 
+#include "screen/layout.h"
+
 namespace meridan {
-
-namespace {
-
-// The message line starts at column 3 and is cleared over 74 cells: the echo of the answer
-// stays on it.
-constexpr std::size_t kMessageCells = 74;
-
-}  // namespace
 
 void SdlKeyboard::begin_line() {
   keys_.drop_stale(SDL_GetTicks());

@@ -13,13 +13,12 @@
 
 #include "desktop/window_manager.h"
 #include "screen/frame_damage.h"
+#include "screen/pointer.h"
 #include "screen/surface.h"
 
 namespace meridan {
 
 namespace {
-
-constexpr int kCursorSize = 16;
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -337,7 +337,7 @@ RigResult NetRigDriver::set_frequency(long long hz) {
 
 RigResult NetRigDriver::set_mode(int mode, long passband_hz) {
   // Spoken directly, so no lock-mode query can make a server skip the mode.
-  return set("M " + std::string(kRigModeNames[static_cast<std::size_t>(mode)]) + " " +
+  return set("M " + std::string(kReceiverModes[static_cast<std::size_t>(mode)].name) + " " +
              std::to_string(passband_hz > 0 ? passband_hz : 0));
 }
 

@@ -57,8 +57,8 @@ bool RigOp::same_setting(const RigOp& other) const {
 }
 
 std::optional<int> mode_from_rig_name(std::string_view name) {
-  for (std::size_t i = 0; i < kRigModeNames.size(); ++i) {
-    if (kRigModeNames[i] == name) return static_cast<int>(i);
+  for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
+    if (kReceiverModes[i].name == name) return static_cast<int>(i);
   }
   for (const ModeAlias& alias : kModeAliases) {
     if (alias.name == name) return alias.mode;
@@ -84,7 +84,7 @@ void CommandTranslator::take(std::string_view command, std::vector<RigOp>& out) 
       out.push_back(op);
       break;
     case 'D':
-      if (*value < 0 || *value >= static_cast<long>(kRigModeNames.size())) return;
+      if (*value < 0 || *value >= static_cast<long>(kReceiverModes.size())) return;
       mode_ = static_cast<int>(*value);
       out.push_back(mode_op(mode_, passband_));
       break;

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "link/receiver_facts.h"
+
 namespace meridan {
 
-// The mode buttons in the order of D0..D6, with the name the rig protocol gives each.
-inline constexpr std::array<std::string_view, 7> kRigModeNames = {"RTTY", "CW", "USB", "LSB",
-                                                                  "AM",   "FM", "FAX"};
+// The mode buttons D0..D6 are kReceiverModes; the rig protocol names each mode by its caption.
 // Bandwidth buttons B0..B3.
 enum class Passband { wide = 0, normal = 1, narrow = 2, aux = 3 };
 // The AGC settings the switch offers, in the rig library's numbering.

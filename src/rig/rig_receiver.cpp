@@ -313,7 +313,7 @@ void RigReceiver::say_unavailable(const RigOp& op, RigResult result) {
       bool& said = said_no_mode_[static_cast<std::size_t>(op.mode)];
       if (said) return;
       said = true;
-      const std::string_view name = kRigModeNames[static_cast<std::size_t>(op.mode)];
+      const std::string_view name = kReceiverModes[static_cast<std::size_t>(op.mode)].name;
       std::snprintf(text, sizeof text, "This receiver has no %.*s mode.",
                     static_cast<int>(name.size()), name.data());
       report_message(text, kNoticeColour);

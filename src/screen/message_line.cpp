@@ -2,13 +2,14 @@
 #include "screen/message_line.h"
 
 #include "screen/layout.h"
+#include "screen/palette.h"
 
 namespace meridan {
 
 namespace {
 
-constexpr int kFailureColour = 4;   // red
-constexpr int kSuccessColour = 10;  // light green
+constexpr int kFailureColour = kRed;
+constexpr int kSuccessColour = kLightGreen;
 
 // The text colour is shared state that the caller's next drawing relies on: put it back.
 void show_in_colour(Surface& surface, int colour, const std::string& text) {

@@ -17,7 +17,7 @@ std::string text(const RigOp& op) {
     case RigOpKind::frequency:
       return "freq " + std::to_string(op.hz);
     case RigOpKind::mode:
-      return "mode " + std::string(kRigModeNames[static_cast<std::size_t>(op.mode)]) + " " +
+      return "mode " + std::string(kReceiverModes[static_cast<std::size_t>(op.mode)].name) + " " +
              std::to_string(static_cast<int>(op.passband));
     case RigOpKind::agc:
       return "agc " + std::to_string(static_cast<int>(op.agc));

@@ -6,7 +6,7 @@ set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool socat
-start_display 101 160
+start_display
 # click X Y [BUTTON]: moves there, then presses and releases (XTEST, so SDL takes them).
 click() {
   xdotool mousemove --sync "$(root_x "$1")" "$(root_y "$2")" || fail "mousemove"

@@ -5,7 +5,7 @@ set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool socat import
-start_display 281 340
+start_display
 click() {
   xdotool mousemove --sync "$(root_x "$1")" "$(root_y "$2")" || fail "mousemove"
   xdotool click 1 || fail "click"

@@ -6,7 +6,7 @@ set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool socat rigctl rigctld python3
-start_display 221 280
+start_display
 
 # The model list is the library's, as its own tool prints it.
 "$bin" --list-rigs >"$work/ours" || fail "--list-rigs failed"

@@ -6,7 +6,7 @@ set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool socat python3 curl
-start_display 301 360
+start_display
 port=$(free_port)
 start_program "" --rigctld "$port"
 wait_until 10 prefix_is "H1A0B0D4F00113000" || fail "start-up sent $(cat "$bytes")"

@@ -5,7 +5,7 @@ set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool socat rigctl python3
-start_display 161 220
+start_display
 
 # A port nobody listens on.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

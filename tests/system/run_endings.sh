@@ -6,7 +6,7 @@ set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool socat
-start_display 161 220
+start_display
 xvfb=${children[-1]}
 
 click() {
@@ -57,7 +57,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "skipped the stalled line: filling the line's buffer from outside needs root"
   exit 0
 fi
-start_display 161 220
+start_display
 start_program 3
 socat_pid=${children[-3]}
 wait_until 10 prefix_is "$startup" || fail "start-up sent $(cat "$bytes")"

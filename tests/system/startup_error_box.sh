@@ -6,7 +6,7 @@ set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
 need_tools Xvfb xdotool xwininfo xlsfonts script
-start_display 281 340
+start_display
 # SDL's box on X11 draws its text with a core font of this pattern.
 xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' >/dev/null 2>&1 ||
   { echo "skipped: no X font for the message box (the package xfonts-base has them)"; exit 0; }

@@ -39,22 +39,21 @@ wait_until() {
   return 1
 }
 
-# start_display FIRST LAST: an Xvfb display numbered FIRST..LAST that nobody else uses.
+# start_display: an Xvfb display of its own. The server picks the number itself (-displayfd),
+# taking its lock atomically, so tests that start displays at the same time never share one.
 start_display() {
-  local n xvfb
-  for n in $(seq "$1" "$2"); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    children+=("$xvfb")
-    if wait_until 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xvfb" 2>/dev/null; then
-      export DISPLAY=":$n"
-      # Leaks inside the system's graphics libraries are not this program's.
-      export ASAN_OPTIONS=detect_leaks=0
-      return 0
-    fi
-    kill "$xvfb" 2>/dev/null
-  done
+  local xvfb number="$work/display.$RANDOM"
+  : >"$number"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  children+=("$xvfb")
+  if wait_until 10 grep -q '^[0-9]' "$number" && kill -0 "$xvfb" 2>/dev/null; then
+    export DISPLAY=":$(head -1 "$number")"
+    # Leaks inside the system's graphics libraries are not this program's.
+    export ASAN_OPTIONS=detect_leaks=0
+    return 0
+  fi
+  kill "$xvfb" 2>/dev/null
   fail "no Xvfb display could be started"
 }
 
