@@ -109,7 +109,8 @@ struct App::State {
   void exit_program();
   void follow_rig() {
     if (receiver) {
-      follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface);
+      follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface,
+                      messages);
     }
   }
   void save_settings();

@@ -42,7 +42,8 @@ void follow_mode(int n, CommandMemory& memory, ButtonGroup& modes, Surface& surf
 }  // namespace
 
 void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, TuningState& tuning,
-                     CommandMemory& memory, ButtonGroup& modes, Surface& surface) {
+                     CommandMemory& memory, ButtonGroup& modes, Surface& surface,
+                     MessageSink& messages) {
   if (reports.empty()) return;
   const int colour = surface.colour();
   const int text_colour = surface.text_colour();
@@ -55,8 +56,7 @@ void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, T
         follow_mode(r.mode, memory, modes, surface);
         break;
       case ReceiverReport::Kind::message:
-        surface.set_text_colour(r.colour);
-        show_message(surface, r.text);
+        messages.show({r.text, r.tone});
         break;
     }
   }

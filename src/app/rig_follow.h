@@ -9,15 +9,17 @@
 #include "link/link.h"
 #include "link/receiver.h"
 #include "panel/button_group.h"
+#include "platform/message_sink.h"
 #include "screen/surface.h"
 
 namespace meridan {
 
 // A new frequency becomes slot F, the Freq field and the dial cursor (at its column when the
 // bar or dial shows it); a new mode the highlighted mode button and slot D; a message goes to
-// the message line in its colour. Nothing is sent back. A typed frequency waiting for this
+// the message sink in its tone. Nothing is sent back. A typed frequency waiting for this
 // pass wins over a reported one. The surface's colours are left as they were.
 void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, TuningState& tuning,
-                     CommandMemory& memory, ButtonGroup& modes, Surface& surface);
+                     CommandMemory& memory, ButtonGroup& modes, Surface& surface,
+                     MessageSink& messages);
 
 }  // namespace meridan

@@ -6,19 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/message_sink.h"
+
 namespace meridan {
 
 struct ReceiverReport {
   enum class Kind {
     frequency,  // the receiver is on `hz` (its knob was turned, or another program tuned it)
     mode,       // the receiver is in mode button `mode` (1..7)
-    message,    // `text` for the message line, in `colour`
+    message,    // `text` for the message line, in `tone`
   };
   Kind kind = Kind::message;
   long long hz = 0;
   int mode = 0;
   std::string text;
-  int colour = 4;
+  MessageTone tone = MessageTone::failure;
 };
 
 class Receiver {

@@ -11,6 +11,8 @@ enum class MessageTone {
   failure,       // in red; the colour in force stays as it was
   failure_over,  // in red, over what is shown without blanking it first; red stays in force
   success,       // in light green; the colour in force stays as it was
+  notice,        // in light red, as a refused entry; the colour in force stays as it was
+  connected,     // in green; the colour in force stays as it was
 };
 
 struct Message {

@@ -10,9 +10,11 @@ namespace meridan {
 
 namespace {
 
-constexpr int kFaultColour = 4;      // red, as the serial line's own messages
-constexpr int kNoticeColour = 12;    // light red, as "Frequency Out of Range."
-constexpr int kConnectedColour = 2;  // green
+// Faults in red, as the serial line's own messages; a missing or refused setting in light
+// red, as "Frequency Out of Range."; a connection in green.
+constexpr MessageTone kFaultTone = MessageTone::failure;
+constexpr MessageTone kNoticeTone = MessageTone::notice;
+constexpr MessageTone kConnectedTone = MessageTone::connected;
 
 std::size_t index_of(RigOpKind kind) {
   return static_cast<std::size_t>(kind);
@@ -147,11 +149,11 @@ void RigReceiver::report(ReceiverReport r) {
   reports_waiting_.store(true, std::memory_order_release);
 }
 
-void RigReceiver::report_message(std::string text, int colour) {
+void RigReceiver::report_message(std::string text, MessageTone tone) {
   ReceiverReport r;
   r.kind = ReceiverReport::Kind::message;
   r.text = std::move(text);
-  r.colour = colour;
+  r.tone = tone;
   report(std::move(r));
 }
 
@@ -225,7 +227,7 @@ void RigReceiver::connect() {
       applied_ = Settings{};
     }
     said_not_connected_ = false;
-    report_message("Receiver connected: " + driver_->describe() + ".", kConnectedColour);
+    report_message("Receiver connected: " + driver_->describe() + ".", kConnectedTone);
     return;
   }
   driver_->close();
@@ -233,7 +235,7 @@ void RigReceiver::connect() {
     said_not_connected_ = true;
     std::string text = "Receiver not connected: " + driver_->describe();
     if (!detail.empty()) text += " (" + detail + ")";
-    report_message(text + ".", kFaultColour);
+    report_message(text + ".", kFaultTone);
   }
 }
 
@@ -246,7 +248,7 @@ void RigReceiver::lose_connection() {
   just_lost_ = true;
   said_not_connected_ = true;
   report_message("Receiver lost: " + driver_->describe() + ". Trying again every second.",
-                 kFaultColour);
+                 kFaultTone);
 }
 
 void RigReceiver::execute(const RigOp& op) {
@@ -298,7 +300,7 @@ RigResult RigReceiver::apply_setting(const RigOp& op) {
 void RigReceiver::say_once(bool& said, RigResult result, const char* missing, const char* refused) {
   if (said) return;
   said = true;
-  report_message(result == RigResult::unsupported ? missing : refused, kNoticeColour);
+  report_message(result == RigResult::unsupported ? missing : refused, kNoticeTone);
 }
 
 void RigReceiver::say_unavailable(const RigOp& op, RigResult result) {
@@ -307,7 +309,7 @@ void RigReceiver::say_unavailable(const RigOp& op, RigResult result) {
     case RigOpKind::frequency:
       std::snprintf(text, sizeof text, "This receiver cannot tune to %.2f kHz.",
                     static_cast<double>(op.hz) / 1000.0);
-      report_message(text, kNoticeColour);
+      report_message(text, kNoticeTone);
       return;
     case RigOpKind::mode: {
       bool& said = said_no_mode_[static_cast<std::size_t>(op.mode)];
@@ -316,7 +318,7 @@ void RigReceiver::say_unavailable(const RigOp& op, RigResult result) {
       const std::string_view name = kReceiverModes[static_cast<std::size_t>(op.mode)].name;
       std::snprintf(text, sizeof text, "This receiver has no %.*s mode.",
                     static_cast<int>(name.size()), name.data());
-      report_message(text, kNoticeColour);
+      report_message(text, kNoticeTone);
       return;
     }
     case RigOpKind::agc:
@@ -337,7 +339,7 @@ void RigReceiver::apply_channel(const RigOp& op) {
   char text[96];
   if (op.channel < 0 || op.channel >= kChannelCount) {
     std::snprintf(text, sizeof text, "There is no memory channel %d.", op.channel);
-    report_message(text, kNoticeColour);
+    report_message(text, kNoticeTone);
     return;
   }
   if (features_.memory) {
@@ -359,14 +361,14 @@ void RigReceiver::apply_channel(const RigOp& op) {
       commands = settings_commands(wanted_);
     }
     if (channels_.store(op.channel, commands) == ReplaceStatus::failed) {
-      report_message("Could not update " + settings_.channel_file + ".", kFaultColour);
+      report_message("Could not update " + settings_.channel_file + ".", kFaultTone);
     }
     return;
   }
   const std::optional<std::string> stored = channels_.recall(op.channel);
   if (!stored) {
     std::snprintf(text, sizeof text, "Memory channel %d is empty.", op.channel);
-    report_message(text, kNoticeColour);
+    report_message(text, kNoticeTone);
     return;
   }
   // The channel's commands are sent as settings; the pass then follows what the rig took.

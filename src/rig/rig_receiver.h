@@ -70,7 +70,7 @@ class RigReceiver final : public Receiver {
   std::optional<RigOp> next_unsynced() const;
   bool idle_locked() const;
   void report(ReceiverReport report);
-  void report_message(std::string text, int colour);
+  void report_message(std::string text, MessageTone tone);
 
   std::unique_ptr<RigDriver> driver_;
   RigReceiverSettings settings_;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kFailureColour = kRed;
 constexpr int kSuccessColour = kLightGreen;
+constexpr int kNoticeColour = kLightRed;
+constexpr int kConnectedColour = kGreen;
 
 // The text colour is shared state that the caller's next drawing relies on: put it back.
 void show_in_colour(Surface& surface, int colour, const std::string& text) {
@@ -36,6 +38,12 @@ void MessageLine::show(const Message& message) {
       return;
     case MessageTone::success:
       show_in_colour(surface_, kSuccessColour, message.text);
+      return;
+    case MessageTone::notice:
+      show_in_colour(surface_, kNoticeColour, message.text);
+      return;
+    case MessageTone::connected:
+      show_in_colour(surface_, kConnectedColour, message.text);
       return;
   }
 }

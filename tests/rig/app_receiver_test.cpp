@@ -87,7 +87,7 @@ TEST_F(AppReceiverTest, ReportsAreAppliedAsThePanelWouldShowThem) {
   receiver_.reports.push_back(mode);
   ReceiverReport said;
   said.text = "This receiver has no FAX mode.";
-  said.colour = 12;
+  said.tone = MessageTone::notice;
   receiver_.reports.push_back(said);
   receiver_.taken.clear();
   ASSERT_TRUE(app_.pass());
