@@ -172,8 +172,4 @@ ReplaceResult write_settings_file(const Settings& settings, const CommandMemory&
   return replace_file(std::string(kSettingsFile), file_text(settings, memory));
 }
 
-bool write_settings(const Settings& settings, const CommandMemory& memory) {
-  return write_settings_file(settings, memory).status != ReplaceStatus::failed;
-}
-
 }  // namespace meridan

@@ -57,9 +57,8 @@ void read_settings_from(std::istream& in, Settings& settings, CommandMemory& mem
 bool create_settings_file(const Settings& settings, const CommandMemory& memory, std::ostream& err);
 
 // Replaces MERIDAN.INI (the target, when it is a symbolic link) with the 12 lines, atomically:
-// on false the old file is still there, whole.
-bool write_settings(const Settings& settings, const CommandMemory& memory);
-// The same, with the reason of a failure; a link to /dev/null discards the lines.
+// when it failed (with its reason) the old file is still there, whole; a link to /dev/null
+// discards the lines.
 ReplaceResult write_settings_file(const Settings& settings, const CommandMemory& memory);
 
 }  // namespace meridan

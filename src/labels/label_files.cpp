@@ -90,7 +90,7 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
   batch.finish();
 }
 
-bool save_label_file(LabelDatabase& database, MessageSink& messages) {
+ReplaceStatus save_label_file(LabelDatabase& database, MessageSink& messages) {
   const std::string& path = database.current_database_file;
   make_missing_directory(path);
   // Labels another program (the importer, a second MERIDAN) put into the file since it was
@@ -111,14 +111,14 @@ bool save_label_file(LabelDatabase& database, MessageSink& messages) {
   if (result.status == ReplaceStatus::failed) {
     messages.show(
         {"Could not update " + path + ". " + result.reason + ".", MessageTone::failure_over});
-    return false;
+    return result.status;
   }
   if (merged) database.list = std::move(*merged);
   database.list.label_error_count = 0;
   if (result.status == ReplaceStatus::discarded) {
     // The file is a link to /dev/null: nothing to report.
     messages.show({"", MessageTone::in_force});
-    return true;
+    return result.status;
   }
   database.read_text = std::move(written);
   database.read = true;
@@ -129,7 +129,7 @@ bool save_label_file(LabelDatabase& database, MessageSink& messages) {
                        (taken == 1 ? " label" : " labels") + " another program added.",
                    MessageTone::success});
   }
-  return true;
+  return result.status;
 }
 
 }  // namespace meridan

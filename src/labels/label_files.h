@@ -8,6 +8,7 @@
 
 #include "labels/label_list.h"
 #include "platform/message_sink.h"
+#include "platform/replace_file.h"
 
 namespace meridan {
 
@@ -46,7 +47,8 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode);
 // creating the data directory when it is missing, and keeping the labels another program
 // added to the file since it was read (they join the list). Reports "Saved <path>." as a
 // success. On failure reports "Could not update <path>. <Reason>." as a failure shown over
-// what the message line shows and returns false; the old file and the list stay as they were.
-bool save_label_file(LabelDatabase& database, MessageSink& messages);
+// what the message line shows; the old file and the list stay as they were. Returns how the
+// file was replaced: written, discarded (a link to /dev/null) or failed.
+ReplaceStatus save_label_file(LabelDatabase& database, MessageSink& messages);
 
 }  // namespace meridan
