@@ -218,6 +218,15 @@ TEST_F(PosixSerialTest, StalledLineTimesOutAndNoCommandIsCut) {
     sent += hundred.size();
     started = Clock::now();
   }
+  if (status == SerialWriteStatus::lost) {
+    // "Lost" is the right answer only when the far end is really gone: socat ended by itself.
+    int socat_status = 0;
+    ASSERT_EQ(::waitpid(socat_, &socat_status, WNOHANG), socat_)
+        << "a stopped line was reported lost after " << sent << " bytes";
+    socat_ = 0;
+    GTEST_SKIP() << "socat ended by itself (status " << socat_status << ") after " << sent
+                 << " bytes; the stall could not be tried";
+  }
   ASSERT_EQ(status, SerialWriteStatus::stalled) << sent << " bytes went out";
   const auto stall = Clock::now() - started;
   started = Clock::now();
