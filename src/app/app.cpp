@@ -222,15 +222,15 @@ void App::State::controls() {
   pointer.get_press(0, buttons, count, press_x, press_y);
   // The first pass may come before any press: its hit tests then take the pointer where it
   // is, so the groups that put the pointer back after drawing leave it there.
-  if (pass_context.first && count == 0) {
+  if (pass_context.initial_pass && count == 0) {
     press_x = sample.x;
     press_y = sample.y;
   }
-  if (count > 0 || pass_context.first) left_press_block(press_x, press_y);
+  if (count > 0 || pass_context.initial_pass) left_press_block(press_x, press_y);
   if (ended) return;
   // A prompt opened by a function key holds the rest of the pass until it closes.
   if (!open_prompt) right_press_block();
-  pass_context.first = false;
+  pass_context.initial_pass = false;
 }
 
 void App::State::right_press_block() {
@@ -248,7 +248,7 @@ void App::State::right_press_block() {
 
 void App::State::left_press_block(int press_x, int press_y) {
   SwitchTargets targets = switch_targets();
-  if (pass_context.first) {
+  if (pass_context.initial_pass) {
     apply_switches(switches, clock.shifted_hour, surface, targets);
   } else {
     click_switch(switches, press_x, press_y, surface, targets);
@@ -259,7 +259,7 @@ void App::State::left_press_block(int press_x, int press_y) {
   hit_mcm_selector(channels, press_x, press_y, pass_context, surface, pointer);
 
   // On the first pass no press may have happened: the panel is then not looked at.
-  if (!pass_context.first) {
+  if (!pass_context.initial_pass) {
     const int channel = hit_channel_panel(channels, press_x, press_y);
     if (channel != -1) channel_press_action(channels, channel, link, surface);
   }
@@ -278,7 +278,7 @@ void App::State::left_press_block(int press_x, int press_y) {
   if (width >= 1) link.send_command(button_command(bandwidths, width));
 
   const int key = button_group_hit(keys, press_x, press_y, pass_context, surface, pointer);
-  if (key >= 1 && !pass_context.first) function_key(key);
+  if (key >= 1 && !pass_context.initial_pass) function_key(key);
 }
 
 void App::State::prompt(int key, std::string_view text) {
@@ -372,7 +372,7 @@ void App::State::prompt_entered(int key) {
 }
 
 bool App::State::request_frequency(double khz) {
-  if (ended || !started || pass_context.first) return false;
+  if (ended || !started || pass_context.initial_pass) return false;
   const bool in_range = khz >= kTypedMinKhz && khz <= kTypedMaxKhz;
   // The message line belongs to an open prompt; a refusal already on it is not drawn again.
   if (!in_range && (open_prompt || message_line_shows(surface, kOutOfRange))) return false;
@@ -443,7 +443,7 @@ bool App::prompt_open() const {
 
 bool App::wants_pass() const {
   if (state_->ended) return false;
-  if (state_->pass_context.first || state_->tuning.pending) return true;
+  if (state_->pass_context.initial_pass || state_->tuning.pending) return true;
   for (const BackgroundDuty* duty : state_->duties) {
     if (duty->wants_pass()) return true;
   }

@@ -26,8 +26,8 @@ void follow_frequency(long long hz, Chart& chart, TuningState& tuning, CommandMe
   show_freq_field(surface, khz);
   const DialView& view = chart.view;
   if (view.khz_per_pixel > 0.0 && khz >= view.start_khz && khz <= view.end_khz) {
-    const long x = view.area.left + std::lround((khz - view.start_khz) / view.khz_per_pixel);
-    if (x >= view.area.left && x <= view.area.right) {
+    const long x = view.x_left + std::lround((khz - view.start_khz) / view.khz_per_pixel);
+    if (x >= view.x_left && x <= view.x_right) {
       draw_dial_cursor(chart, surface, static_cast<int>(x), Repaint::no);
     }
   }

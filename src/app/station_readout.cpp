@@ -90,7 +90,7 @@ void update_station_readout(StationReadout& readout, const DialView& view,
   readout.last_x = sample.x;
   readout.last_y = sample.y;
   const bool on_dial = view.zoomed && on_tuning_surface(view, sample.x, sample.y) &&
-                       sample.x < view.area.right && sample.x >= kChartArea.left &&
+                       sample.x < view.x_right && sample.x >= kChartArea.left &&
                        sample.x <= kChartArea.right;
   if (!on_dial) {
     if (readout.shown_x >= 0 && readout_on_line(surface, readout.shown_text)) {
@@ -103,7 +103,7 @@ void update_station_readout(StationReadout& readout, const DialView& view,
       database.list.label_error_count != 0) {
     return;
   }
-  const double khz = view.start_khz + (sample.x - view.area.left) * view.khz_per_pixel;
+  const double khz = view.start_khz + (sample.x - view.x_left) * view.khz_per_pixel;
   const std::string text = station_readout_text(database.list, details_of(readout, database), khz);
   if (text.empty()) {
     // Nothing near: a readout of another column that is still shown would mislead.

@@ -13,10 +13,13 @@ namespace meridan {
 // The one view state of the chart area: the bar of a range, or one of its segments zoomed
 // onto the dial. Before any range is drawn every field is zero, an empty tuning surface.
 struct DialView {
-  // The tuning surface: its columns from the first scale column (area.left) to the last, and
-  // the chart's rows.
-  Rect area;
-  double start_khz = 0.0;  // frequency of column area.left
+  // The tuning surface: its columns from the first scale column (x_left) to the last, and the
+  // chart's rows.
+  int x_left = 0;
+  int x_right = 0;
+  int y_top = 0;
+  int y_bottom = 0;
+  double start_khz = 0.0;  // frequency of column x_left
   double end_khz = 0.0;
   double khz_per_pixel = 0.0;
   int centre_y = 0;
@@ -24,6 +27,14 @@ struct DialView {
   int segment_count = 0;
   int segment_index = 0;
   bool zoomed = false;
+
+  constexpr Rect area() const { return {x_left, y_top, x_right, y_bottom}; }
+  constexpr void set_area(const Rect& r) {
+    x_left = r.left;
+    y_top = r.top;
+    x_right = r.right;
+    y_bottom = r.bottom;
+  }
 };
 
 // The yellow line in the blue strip above the chart that marks the column last tuned.

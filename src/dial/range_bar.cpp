@@ -22,7 +22,7 @@ void draw_range_bar(Chart& chart, Surface& surface, int range) {
   const BandRange& plan = kBandPlan[static_cast<std::size_t>(range - 1)];
   DialView& view = chart.view;
 
-  view.area = kBarArea;
+  view.set_area(kBarArea);
   draw_dial_cursor(chart, surface, kBarArea.left, Repaint::yes);
 
   const int count = plan.segment_count();

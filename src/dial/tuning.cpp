@@ -107,7 +107,7 @@ void draw_fine_tune(TuningState& tuning, Surface& surface, int x, Full full) {
 }
 
 std::string column_frequency_command(const DialView& view, TuningState& tuning, int x) {
-  const double f = view.start_khz + (x - view.area.left) * view.khz_per_pixel;
+  const double f = view.start_khz + (x - view.x_left) * view.khz_per_pixel;
   tuning.dial_khz = f;
   return frequency_command(f);
 }
@@ -135,7 +135,7 @@ void set_typed_frequency(TuningState& tuning, CommandMemory& memory, Surface& su
 bool on_tuning_surface(const DialView& view, int x, int y) {
   // Unlike a control, the surface takes its first and last columns; its top rows, where a
   // segment's frame and the cursor strip meet, do not tune.
-  const Rect& a = view.area;
+  const Rect a = view.area();
   return a.left <= x && x <= a.right && a.top + 6 < y && y < a.bottom;
 }
 
@@ -146,7 +146,7 @@ bool on_fine_tune_box(int x, int y) {
 void dial_tuning_step(Chart& chart, TuningState& tuning, Link& link, Surface& surface,
                       const PointerStatus& sample, const PointerStatus& previous,
                       const PassContext& pass) {
-  const bool from_slot = pass.first || tuning.pending;
+  const bool from_slot = pass.initial_pass || tuning.pending;
   const bool pressed = (sample.buttons & kLeftButton) != 0;
   if (!from_slot &&
       !(pressed && changed(sample, previous) && on_tuning_surface(chart.view, sample.x, sample.y)))
@@ -181,7 +181,8 @@ void send_slot_frequency(Chart& chart, TuningState& tuning, Link& link, Surface&
 void fine_tuning_step(TuningState& tuning, Link& link, Surface& surface,
                       const PointerStatus& sample, const PointerStatus& previous,
                       const PassContext& pass) {
-  if (!pass.first && !(on_fine_tune_box(sample.x, sample.y) && changed(sample, previous))) return;
+  if (!pass.initial_pass && !(on_fine_tune_box(sample.x, sample.y) && changed(sample, previous)))
+    return;
   surface.set_text_colour(kFineTuneTextColour);
   surface.set_colour(kFineTune.offset_frame);
   surface.frame_rect(kFineTune.offset_box);

@@ -62,13 +62,13 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
   view.start_khz = s.start_khz;
   const int width = static_cast<int>(view.end_khz - view.start_khz);
   view.khz_per_pixel = 1.0;
-  view.area.left = kDialCentre - width / 2;
-  view.area.right = view.area.left + width;
+  view.x_left = kDialCentre - width / 2;
+  view.x_right = view.x_left + width;
 
   surface.set_colour(kChartBackground);
   surface.fill_rect(kChartArea);
   // The segment's colour reaches 4 columns past either end of the scale.
-  const Rect face = {view.area.left - 4, kChartArea.top, view.area.right + 4, kChartArea.bottom};
+  const Rect face = {view.x_left - 4, kChartArea.top, view.x_right + 4, kChartArea.bottom};
   surface.set_colour(s.colour);
   surface.fill_rect(face);
   surface.set_colour(kPieceFrame);
@@ -77,10 +77,10 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
 
   const int colour = caption_colour(s.colour);
   surface.set_colour(colour);
-  surface.move_to(view.area.left, view.centre_y);
-  surface.line_to(view.area.right, view.centre_y);
-  surface.move_to(view.area.left, view.centre_y + 1);
-  surface.line_to(view.area.right, view.centre_y + 1);
+  surface.move_to(view.x_left, view.centre_y);
+  surface.line_to(view.x_right, view.centre_y);
+  surface.move_to(view.x_left, view.centre_y + 1);
+  surface.line_to(view.x_right, view.centre_y + 1);
 
   draw_name_field(surface, s.label);
   surface.set_colour(colour);
@@ -98,8 +98,8 @@ void draw_dial_scale(const DialView& view, Surface& surface, const LabelList& la
                      double start_khz, double end_khz) {
   draw_label_marks(view, surface, labels, start_khz, end_khz);
   double f = start_khz;
-  for (int x = view.area.left; x < view.area.right; ++x, f += view.khz_per_pixel) {
-    const int d = x - view.area.left;
+  for (int x = view.x_left; x < view.x_right; ++x, f += view.khz_per_pixel) {
+    const int d = x - view.x_left;
     if (d % 100 == 0) {
       surface.move_to(x, view.centre_y);
       surface.line_to(x, kLongTickTop);
@@ -117,7 +117,7 @@ void draw_label_marks(const DialView& view, Surface& surface, const LabelList& l
   auto label = labels.lower_bound(start_khz);
   if (label == labels.end() || !(label->first < end_khz)) return;
   double f = start_khz;
-  for (int x = view.area.left; x < view.area.right; ++x, f += view.khz_per_pixel) {
+  for (int x = view.x_left; x < view.x_right; ++x, f += view.khz_per_pixel) {
     // Labels that fall between the previous column and this one have no column: skip them
     // so that the ones after them are still marked.
     while (label != labels.end() && label->first < f) ++label;

@@ -27,7 +27,7 @@ void draw_dial_scale(const DialView& view, Surface& surface, const LabelList& la
                      double start_khz, double end_khz);
 
 // A tick and the name of every label whose frequency is that of a dial column from start
-// to end (column area.right excluded), hanging below the centre line, each name clipped to the
+// to end (column x_right excluded), hanging below the centre line, each name clipped to the
 // chart area. Nothing while the list has errors or is empty. A label between two columns'
 // frequencies is passed over.
 void draw_label_marks(const DialView& view, Surface& surface, const LabelList& labels,

@@ -14,14 +14,14 @@ constexpr int kSelectedCaption = kBlack;
 constexpr int kDeselectedCaption = kWhite;
 
 void draw_caption(Surface& surface, const Button& b) {
-  draw_text(surface, Align::centre, b.label, b.rect.centre_x(), b.rect.centre_y(),
+  draw_text(surface, Align::centre, b.label, b.rect().centre_x(), b.rect().centre_y(),
             Direction::horizontal);
 }
 
 // The inside of the frame only, so the white frame stays.
 void fill_inside(Surface& surface, const Button& b, int colour) {
   surface.set_colour(colour);
-  surface.fill_rect(b.rect.inset(1));
+  surface.fill_rect(b.rect().inset(1));
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ void fill_inside(Surface& surface, const Button& b, int colour) {
 void draw_button_group(Surface& surface, const ButtonGroup& group) {
   for (const Button& b : group.buttons) {
     surface.set_colour(b.colour);
-    surface.fill_rect(b.rect);
+    surface.fill_rect(b.rect());
     surface.set_colour(kFrameColour);
-    surface.frame_rect(b.rect);
+    surface.frame_rect(b.rect());
     surface.set_colour(caption_colour(b.colour));
     draw_caption(surface, b);
   }
@@ -39,12 +39,12 @@ void draw_button_group(Surface& surface, const ButtonGroup& group) {
 
 int button_group_hit(ButtonGroup& group, int x, int y, const PassContext& pass, Surface& surface,
                      Pointer& pointer) {
-  if (pass.first && group.initial_selection == 0) return -1;
+  if (pass.initial_pass && group.initial_selection == 0) return -1;
   int hit = -1;
   for (std::size_t i = 0; i < group.buttons.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    if (group.buttons[i].rect.strictly_contains(x, y) ||
-        (pass.first && number == group.initial_selection)) {
+    if (group.buttons[i].rect().strictly_contains(x, y) ||
+        (pass.initial_pass && number == group.initial_selection)) {
       hit = number;
       break;
     }

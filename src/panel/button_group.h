@@ -15,10 +15,12 @@
 namespace meridan {
 
 struct Button {
-  Rect rect;
-  int colour;  // face colour
+  int x1, y1, x2, y2;  // corners, inclusive
+  int colour;          // face colour
   std::string_view label;
   std::string_view command;  // empty when the button sends nothing
+
+  constexpr Rect rect() const { return {x1, y1, x2, y2}; }
 };
 
 // Buttons are numbered from 1 in table order. initial_selection is the button the group
@@ -31,40 +33,40 @@ struct ButtonGroup {
 
 // clang-format off
 inline constexpr std::array<Button, 7> kRangeButtons = {{
-    {{520, 290, 616, 310}, kRed,        "0.1 - 6.1",   ""},
-    {{520, 310, 616, 330}, kGreen,      "6.1 - 12.3",  ""},
-    {{520, 330, 616, 350}, kBlue,       "12.3 - 18.5", ""},
-    {{520, 350, 616, 370}, kCyan,       "18.5 - 24.7", ""},
-    {{520, 370, 616, 390}, kMagenta,    "24.7 - 30.9", ""},
-    {{520, 390, 616, 410}, kLightRed,   "30.9 - 34.0", ""},
-    {{520, 410, 616, 430}, kRed,        "EXIT",        ""},
+    {520, 290, 616, 310, kRed,        "0.1 - 6.1",   ""},
+    {520, 310, 616, 330, kGreen,      "6.1 - 12.3",  ""},
+    {520, 330, 616, 350, kBlue,       "12.3 - 18.5", ""},
+    {520, 350, 616, 370, kCyan,       "18.5 - 24.7", ""},
+    {520, 370, 616, 390, kMagenta,    "24.7 - 30.9", ""},
+    {520, 390, 616, 410, kLightRed,   "30.9 - 34.0", ""},
+    {520, 410, 616, 430, kRed,        "EXIT",        ""},
 }};
 
 inline constexpr std::array<Button, 7> kModeButtons = {{
-    {{25, 290, 121, 310}, kRed,        kReceiverModes[0].name, kReceiverModes[0].command},
-    {{25, 310, 121, 330}, kGreen,      kReceiverModes[1].name, kReceiverModes[1].command},
-    {{25, 330, 121, 350}, kBlue,       kReceiverModes[2].name, kReceiverModes[2].command},
-    {{25, 350, 121, 370}, kCyan,       kReceiverModes[3].name, kReceiverModes[3].command},
-    {{25, 370, 121, 390}, kMagenta,    kReceiverModes[4].name, kReceiverModes[4].command},
-    {{25, 390, 121, 410}, kYellow,     kReceiverModes[5].name, kReceiverModes[5].command},
-    {{25, 410, 121, 430}, kBrown,      kReceiverModes[6].name, kReceiverModes[6].command},
+    {25, 290, 121, 310, kRed,        kReceiverModes[0].name, kReceiverModes[0].command},
+    {25, 310, 121, 330, kGreen,      kReceiverModes[1].name, kReceiverModes[1].command},
+    {25, 330, 121, 350, kBlue,       kReceiverModes[2].name, kReceiverModes[2].command},
+    {25, 350, 121, 370, kCyan,       kReceiverModes[3].name, kReceiverModes[3].command},
+    {25, 370, 121, 390, kMagenta,    kReceiverModes[4].name, kReceiverModes[4].command},
+    {25, 390, 121, 410, kYellow,     kReceiverModes[5].name, kReceiverModes[5].command},
+    {25, 410, 121, 430, kBrown,      kReceiverModes[6].name, kReceiverModes[6].command},
 }};
 
 inline constexpr std::array<Button, 4> kBandwidthButtons = {{
-    {{148, 350, 244, 370}, kLightRed,   kReceiverBandwidths[0].name, kReceiverBandwidths[0].command},
-    {{148, 370, 244, 390}, kLightGreen, kReceiverBandwidths[1].name, kReceiverBandwidths[1].command},
-    {{148, 390, 244, 410}, kLightBlue,  kReceiverBandwidths[2].name, kReceiverBandwidths[2].command},
-    {{148, 410, 244, 430}, kLightCyan,  kReceiverBandwidths[3].name, kReceiverBandwidths[3].command},
+    {148, 350, 244, 370, kLightRed,   kReceiverBandwidths[0].name, kReceiverBandwidths[0].command},
+    {148, 370, 244, 390, kLightGreen, kReceiverBandwidths[1].name, kReceiverBandwidths[1].command},
+    {148, 390, 244, 410, kLightBlue,  kReceiverBandwidths[2].name, kReceiverBandwidths[2].command},
+    {148, 410, 244, 430, kLightCyan,  kReceiverBandwidths[3].name, kReceiverBandwidths[3].command},
 }};
 
 inline constexpr std::array<Button, 7> kFunctionKeyButtons = {{
-    {{273, 330, 369, 345}, kLightRed,   "Set Freq",  ""},
-    {{273, 345, 369, 360}, kRed,        "Dial Mark", ""},
-    {{273, 360, 369, 375}, kYellow,     "Save DB",   ""},
-    {{273, 375, 369, 390}, kBrown,      "CHAN STO.", ""},
-    {{273, 390, 369, 405}, kLightBlue,  "CHAN REC.", ""},
-    {{273, 405, 369, 420}, kCyan,       "SEARCH",    ""},
-    {{273, 420, 369, 435}, kMagenta,    "SRCH NEXT", ""},
+    {273, 330, 369, 345, kLightRed,   "Set Freq",  ""},
+    {273, 345, 369, 360, kRed,        "Dial Mark", ""},
+    {273, 360, 369, 375, kYellow,     "Save DB",   ""},
+    {273, 375, 369, 390, kBrown,      "CHAN STO.", ""},
+    {273, 390, 369, 405, kLightBlue,  "CHAN REC.", ""},
+    {273, 405, 369, 420, kCyan,       "SEARCH",    ""},
+    {273, 420, 369, 435, kMagenta,    "SRCH NEXT", ""},
 }};
 // clang-format on
 

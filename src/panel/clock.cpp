@@ -26,7 +26,7 @@ void update_clock(ClockState& clock, const TimeOfDay& now, int timeshift, const 
   clock.time_before = time_now;
   clock.shifted_hour = shifted;
 
-  if (clock.shifted_hour != clock.hour_acted_on && switches.auto_database && !pass.first) {
+  if (clock.shifted_hour != clock.hour_acted_on && switches.auto_database && !pass.initial_pass) {
     apply_switches(switches, clock.shifted_hour, surface, targets);
     clock.hour_acted_on = clock.shifted_hour;
   }

@@ -58,7 +58,7 @@ void draw_mcm_selector(Surface& surface) {
 int hit_mcm_selector(ChannelPanel& panel, int x, int y, const PassContext& pass, Surface& surface,
                      Pointer& pointer) {
   int mode = -1;
-  if (pass.first || kRecallButton.rect.strictly_contains(x, y)) {
+  if (pass.initial_pass || kRecallButton.rect.strictly_contains(x, y)) {
     mode = kRecall;
   } else if (kStoreButton.rect.strictly_contains(x, y)) {
     mode = kStore;

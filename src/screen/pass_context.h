@@ -6,7 +6,7 @@ namespace meridan {
 struct PassContext {
   // The first pass of the run: the controls take their start-up state wherever the pointer
   // is, instead of acting on a press.
-  bool first = true;
+  bool initial_pass = true;
 };
 
 }  // namespace meridan

@@ -39,10 +39,10 @@ TEST_F(RangeBar, ResetsTheViewToTheBar) {
   chart.view.centre_y = 104;
   draw_range_bar(chart, surface, 2);
   const DialView& v = chart.view;
-  EXPECT_EQ(v.area.left, 10);
-  EXPECT_EQ(v.area.right, 630);
-  EXPECT_EQ(v.area.top, 29);
-  EXPECT_EQ(v.area.bottom, 179);
+  EXPECT_EQ(v.x_left, 10);
+  EXPECT_EQ(v.x_right, 630);
+  EXPECT_EQ(v.y_top, 29);
+  EXPECT_EQ(v.y_bottom, 179);
   EXPECT_EQ(v.start_khz, 6100.0);
   EXPECT_EQ(v.end_khz, 12300.0);
   EXPECT_EQ(v.khz_per_pixel, 10.0);

@@ -49,14 +49,14 @@ TEST_F(Zoom, PlacesTheSegmentOnTheDial) {
   for (const Case& c : cases) {
     ASSERT_EQ(zoom(c.range, c.index), 1);
     const DialView& v = chart.view;
-    EXPECT_EQ(v.area.left, c.x_left);
-    EXPECT_EQ(v.area.right, c.x_right);
+    EXPECT_EQ(v.x_left, c.x_left);
+    EXPECT_EQ(v.x_right, c.x_right);
     EXPECT_EQ(v.start_khz, c.start);
     EXPECT_EQ(v.end_khz, c.end);
     EXPECT_EQ(v.khz_per_pixel, 1.0);
     EXPECT_EQ(v.centre_y, 104);
-    EXPECT_EQ(v.area.top, 29);
-    EXPECT_EQ(v.area.bottom, 179);
+    EXPECT_EQ(v.y_top, 29);
+    EXPECT_EQ(v.y_bottom, 179);
     EXPECT_EQ(v.segment_index, c.index);
     EXPECT_TRUE(v.zoomed);
   }
@@ -152,7 +152,7 @@ TEST_F(Zoom, MissesChangeNothing) {
   }
   EXPECT_EQ(surface.generation(), generation);
   EXPECT_FALSE(chart.view.zoomed);
-  EXPECT_EQ(chart.view.area.left, before.area.left);
+  EXPECT_EQ(chart.view.x_left, before.x_left);
   EXPECT_EQ(chart.view.start_khz, before.start_khz);
 }
 

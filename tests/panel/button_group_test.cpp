@@ -98,8 +98,8 @@ TEST_F(ButtonGroupTest, DrawsFacesFramesAndCaptionColours) {
 // Counts the pixels of a colour strictly inside a button.
 int count_inside(const Surface& surface, const Button& b, int colour) {
   int n = 0;
-  for (int y = b.rect.top + 1; y < b.rect.bottom; ++y)
-    for (int x = b.rect.left + 1; x < b.rect.right; ++x) n += surface.pixel(x, y) == colour;
+  for (int y = b.rect().top + 1; y < b.rect().bottom; ++y)
+    for (int x = b.rect().left + 1; x < b.rect().right; ++x) n += surface.pixel(x, y) == colour;
   return n;
 }
 
@@ -110,13 +110,14 @@ TEST_F(ButtonGroupTest, SelectionMovesWithinAGroupOnly) {
   draw_button_group(surface, bandwidths);
   const Button& fm = kModeButtons[5];
   const Button& usb = kModeButtons[2];
-  const int inside = (fm.rect.right - fm.rect.left - 1) * (fm.rect.bottom - fm.rect.top - 1);
+  const int inside =
+      (fm.rect().right - fm.rect().left - 1) * (fm.rect().bottom - fm.rect().top - 1);
 
   ASSERT_EQ(button_group_hit(modes, 73, 400, PassContext{false}, surface, pointer), 6);  // FM
   const int fm_black = count_inside(surface, fm, 0);
   EXPECT_GT(fm_black, 0);  // black caption
   EXPECT_EQ(count_inside(surface, fm, 15) + fm_black, inside);
-  EXPECT_EQ(surface.pixel(fm.rect.left, fm.rect.top), 15);  // the frame stays
+  EXPECT_EQ(surface.pixel(fm.rect().left, fm.rect().top), 15);  // the frame stays
 
   // Another group's press leaves FM selected.
   ASSERT_EQ(button_group_hit(bandwidths, 200, 420, PassContext{false}, surface, pointer), 4);

@@ -41,7 +41,7 @@ TEST_F(PanelLayout, ButtonsAreDrawnAndHitByTheirRows) {
   for (ButtonGroup group : {range_group(), mode_group(), bandwidth_group(), function_key_group()}) {
     draw_button_group(surface, group);
     for (std::size_t i = 0; i < group.buttons.size(); ++i) {
-      const Rect& r = group.buttons[i].rect;
+      const Rect r = group.buttons[i].rect();
       SCOPED_TRACE(group.buttons[i].label);
       EXPECT_EQ(surface.pixel(r.left, r.top), kWhite);
       EXPECT_EQ(surface.pixel(r.right, r.bottom), kWhite);
@@ -89,7 +89,7 @@ TEST(PanelRows, NoTwoControlsOverlap) {
   for (const auto& table :
        {std::span<const Button>(kRangeButtons), std::span<const Button>(kModeButtons),
         std::span<const Button>(kBandwidthButtons), std::span<const Button>(kFunctionKeyButtons)}) {
-    for (const Button& b : table) rows.emplace_back(b.label, b.rect);
+    for (const Button& b : table) rows.emplace_back(b.label, b.rect());
   }
   for (const ToggleSwitch& s : kSwitchTable) rows.emplace_back(s.caption, s.box);
   rows.emplace_back(kRecallButton.caption, kRecallButton.rect);
