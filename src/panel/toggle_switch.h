@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "link/link.h"
+#include "platform/calendar.h"
 #include "screen/palette.h"
 #include "screen/rect.h"
 #include "screen/surface.h"
@@ -38,7 +39,7 @@ struct ToggleSwitch {
 
 inline constexpr std::array<std::string_view, 3> kOffSlowFast = {"Off", "Slow", "Fast"};
 inline constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
-inline constexpr std::array<std::string_view, 24> kHours = {
+inline constexpr std::array<std::string_view, kHoursPerDay> kHours = {
     "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
     "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
 // Off, Slow, Fast: the receiver's own numbering differs from the switch's.
