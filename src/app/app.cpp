@@ -403,7 +403,7 @@ void App::State::exit_program() {
 }
 
 void App::State::save_settings() {
-  const ReplaceResult written = write_settings_file(settings, link.memory());
+  const ReplaceResult written = write_settings(settings, link.memory());
   if (written.status == ReplaceStatus::failed) {
     err << "MERIDAN.INI could not be written; the settings of this run are not saved.\n"
         << written.reason << ".\n";

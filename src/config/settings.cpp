@@ -156,7 +156,7 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   struct stat entry {};
   const bool other_kind = ::lstat(std::string(kSettingsFile).c_str(), &entry) == 0 &&
                           !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode);
-  if (other_kind || write_settings_file(settings, memory).status == ReplaceStatus::failed) {
+  if (other_kind || write_settings(settings, memory).status == ReplaceStatus::failed) {
     err << "Could not find or create MERIDAN.INI\n"
         << "Program using internal default settings.";
     return false;
@@ -168,7 +168,7 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   return true;
 }
 
-ReplaceResult write_settings_file(const Settings& settings, const CommandMemory& memory) {
+ReplaceResult write_settings(const Settings& settings, const CommandMemory& memory) {
   return replace_file(std::string(kSettingsFile), file_text(settings, memory));
 }
 

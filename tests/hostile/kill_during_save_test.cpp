@@ -121,10 +121,10 @@ TEST_F(KillDuringSave, IniIsAlwaysTheOldOrTheNewSettings) {
   memories[1].d = "D2";
   std::string contents[2];
   for (int v = 0; v < 2; ++v) {
-    ASSERT_NE(write_settings_file(settings, memories[v]).status, ReplaceStatus::failed);
+    ASSERT_NE(write_settings(settings, memories[v]).status, ReplaceStatus::failed);
     contents[v] = read_file("MERIDAN.INI");
   }
-  const auto save = [&](int v) { write_settings_file(settings, memories[v]); };
+  const auto save = [&](int v) { write_settings(settings, memories[v]); };
   const int became_new = kill_saves_at_random("MERIDAN.INI", save, contents, 100);
   EXPECT_GT(became_new, 0);
   expect_no_debris(became_new, 100, [&] { save(0); });
@@ -144,7 +144,7 @@ TEST_F(KillDuringSave, LeftoversOfEarlierWritesAreRemoved) {
   }
   write_file("MERIDAN.INI.tmpnotes", "mine");
   write_file("other.tmp12-0", "not ours to remove");
-  ASSERT_NE(write_settings_file(Settings{}, CommandMemory{}).status, ReplaceStatus::failed);
+  ASSERT_NE(write_settings(Settings{}, CommandMemory{}).status, ReplaceStatus::failed);
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(".")) left.insert(entry.path().filename());
   EXPECT_EQ(left, (std::set<std::string>{"MERIDAN.INI", "MERIDAN.INI.tmpnotes", "other.tmp12-0"}));
