@@ -26,9 +26,10 @@ const PortEntry* find_port_entry(std::string_view name) {
   return nullptr;
 }
 
-int find_port(std::string_view name) {
+std::optional<int> find_port(std::string_view name) {
   const PortEntry* entry = find_port_entry(name);
-  return entry == nullptr ? 0 : port_number_of(*entry);
+  if (entry == nullptr) return std::nullopt;
+  return port_number_of(*entry);
 }
 
 int line_control_value(int word_length_code, int stop_bits, int parity_code) {
@@ -45,8 +46,8 @@ long speed_for_divisor(long divisor) {
 }
 
 bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out) {
-  const int number = find_port(port);
-  if (number == 0) {
+  const std::optional<int> number = find_port(port);
+  if (!number) {
     out << port << " is an invalid port name.\n" << kCheckConfig;
     return false;
   }
@@ -59,7 +60,7 @@ bool serial_open(SerialDevice& device, const std::string& port, long baud, std::
   // The device is always opened 8N1: the only format the start-up sequence asks for, and the
   // line control value it stands for.
   static_assert(kWordLength8 == 3 && kOneStopBit == 1 && kNoParity == 0);
-  const SerialOpenResult result = device.open(number, speed_for_divisor(divisor));
+  const SerialOpenResult result = device.open(*number, speed_for_divisor(divisor));
   const std::string name = port.substr(0, 4) + " (" + result.device + ")";
   const std::string because = result.detail.empty() ? "" : ": " + result.detail;
   switch (result.status) {

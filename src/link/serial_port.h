@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,8 @@ constexpr int kNoParity = 0;
 // The UART's clock over 16: the speed a divisor of 1 gives.
 constexpr long kMaxSpeed = 115200;
 
-// The port number 1..4 a name selects, or 0 when no row of the table matches.
-int find_port(std::string_view name);
+// The port number 1..4 a name selects, or nothing when no row of the table matches.
+std::optional<int> find_port(std::string_view name);
 // The table row a name selects, or nullptr.
 const PortEntry* find_port_entry(std::string_view name);
 

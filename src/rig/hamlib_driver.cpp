@@ -47,7 +47,7 @@ bool set_conf(RIG* rig, const std::string& key, const std::string& value, std::s
 
 HamlibDriver::HamlibDriver(HamlibRigSpec spec) : spec_(std::move(spec)) {
   quiet();
-  hamlib_model_known(spec_.model, name_);
+  name_ = hamlib_model_name(spec_.model).value_or("");
 }
 
 HamlibDriver::~HamlibDriver() {
@@ -190,14 +190,13 @@ RigResult HamlibDriver::read(RigReading& reading) {
   return RigResult::ok;
 }
 
-bool hamlib_model_known(int model, std::string& name) {
+std::optional<std::string> hamlib_model_name(int model) {
   quiet();
   rig_load_all_backends();
   const rig_caps* caps = rig_get_caps(static_cast<rig_model_t>(model));
-  if (!caps) return false;
-  name = std::string(caps->mfg_name ? caps->mfg_name : "") + " " +
+  if (!caps) return std::nullopt;
+  return std::string(caps->mfg_name ? caps->mfg_name : "") + " " +
          (caps->model_name ? caps->model_name : "");
-  return true;
 }
 
 std::string hamlib_model_list() {

@@ -2,6 +2,7 @@
 // network port.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ class HamlibDriver final : public RigDriver {
   std::vector<int> memory_numbers_;  // the rig's channel numbers for MERIDAN's 0..199
 };
 
-// True when the library knows the model; `name` gets its maker and model name.
-bool hamlib_model_known(int model, std::string& name);
+// The maker and model name of a model the library knows, or nothing.
+std::optional<std::string> hamlib_model_name(int model);
 
 // The models the library knows, one line each, as its own command-line tool lists them.
 std::string hamlib_model_list();

@@ -206,8 +206,7 @@ std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::s
     }
     return std::make_unique<RigReceiver>(std::make_unique<NetRigDriver>(host, port), settings);
   }
-  std::string name;
-  if (!hamlib_model_known(options.model, name)) {
+  if (!hamlib_model_name(options.model)) {
     error = "Unknown rig model " + std::to_string(options.model) +
             "; meridan --list-rigs lists the models.";
     return nullptr;

@@ -20,7 +20,8 @@ TEST(PortTable, FirstFourCharactersCaseSensitive) {
       {"com4xyz", 4}, {"Com3", 0}, {"cOM3", 0},  {"", 0},      {"COM", 0},
       {"COM5", 0},    {"COM0", 0}, {" COM1", 0}, {"LPT1", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(find_port(c.name), c.port) << '"' << c.name << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(find_port(c.name).value_or(0), c.port) << '"' << c.name << '"';
 }
 
 TEST(PortTable, IoBasesFollowTheTable) {

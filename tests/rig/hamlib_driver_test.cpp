@@ -31,10 +31,8 @@ TEST(HamlibDriver, DrivesTheDummyRig) {
 }
 
 TEST(HamlibDriver, KnowsItsModels) {
-  std::string name;
-  EXPECT_TRUE(hamlib_model_known(2028, name));
-  EXPECT_EQ(name, "Kenwood TS-480");
-  EXPECT_FALSE(hamlib_model_known(999999, name));
+  EXPECT_EQ(hamlib_model_name(2028), "Kenwood TS-480");
+  EXPECT_EQ(hamlib_model_name(999999), std::nullopt);
   const std::string list = hamlib_model_list();
   EXPECT_EQ(list.rfind(" Rig #  Mfg", 0), 0u);
   EXPECT_NE(list.find("\n  2028  Kenwood                TS-480 "), std::string::npos);
