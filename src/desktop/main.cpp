@@ -85,13 +85,14 @@ int main(int argc, char** argv) {
   // The receiver: the serial line of MERIDAN.INI, or the rig chosen now or remembered.
   std::unique_ptr<meridan::RigReceiver> receiver;
   {
-    std::string error;
-    const meridan::RigOptions rig = meridan::settle_rig_choice(options.rig, error);
-    if (!error.empty()) {
-      std::cout << error << '\n';
+    const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
+    if (!settled) {
+      std::cout << settled.reason() << '\n';
       return 1;
     }
+    const meridan::RigOptions& rig = *settled;
     if (rig.model > 0) {
+      std::string error;
       receiver = meridan::make_rig_receiver(rig, error);
       if (!receiver) {
         std::cout << error << '\n';

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/regular_file.h"
@@ -85,28 +86,31 @@ bool apply(RigOptions& options, std::string_view key, const std::string& value,
   return true;
 }
 
-// "HOST:PORT", "[V6]:PORT" or "HOST" (the protocol's usual port).
-bool split_address(const std::string& text, std::string& host, std::string& port) {
-  port = "4532";
-  if (text.empty()) {
-    host = "127.0.0.1";
-    return true;
-  }
+struct NetRigAddress {
+  std::string host = "127.0.0.1";
+  std::string port = "4532";  // the protocol's usual port
+};
+
+// "HOST:PORT", "[V6]:PORT" or "HOST" (the protocol's usual port); "" is this machine.
+std::optional<NetRigAddress> split_address(const std::string& text) {
+  NetRigAddress address;
+  if (text.empty()) return address;
   if (text.front() == '[') {
     const std::size_t close = text.find(']');
-    if (close == std::string::npos) return false;
-    host = text.substr(1, close - 1);
+    if (close == std::string::npos) return std::nullopt;
+    address.host = text.substr(1, close - 1);
     if (close + 1 < text.size()) {
-      if (text[close + 1] != ':') return false;
-      port = text.substr(close + 2);
+      if (text[close + 1] != ':') return std::nullopt;
+      address.port = text.substr(close + 2);
     }
   } else {
     const std::size_t colon = text.rfind(':');
-    host = text.substr(0, colon);
-    if (colon != std::string::npos) port = text.substr(colon + 1);
+    address.host = text.substr(0, colon);
+    if (colon != std::string::npos) address.port = text.substr(colon + 1);
   }
   long n = 0;
-  return !host.empty() && whole_number(port, 65535, n) && n > 0;
+  if (address.host.empty() || !whole_number(address.port, 65535, n) || n <= 0) return std::nullopt;
+  return address;
 }
 
 }  // namespace
@@ -158,11 +162,12 @@ std::optional<RigOptions> parse_rig_file(std::string_view text) {
   return options;
 }
 
-RigOptions settle_rig_choice(RigOptions options, std::string& error) {
+Parsed<RigOptions> settle_rig_choice(RigOptions options) {
   const std::string path(kRigFile);
   if (options.given) {
     if (options.model <= 0 && !options.forget) {
-      error = "--rig-file, --rig-speed, --rig-conf and --aux-width need --rig MODEL.";
+      return Parsed<RigOptions>::refused(
+          "--rig-file, --rig-speed, --rig-conf and --aux-width need --rig MODEL.");
     }
     return options;
   }
@@ -175,8 +180,7 @@ RigOptions settle_rig_choice(RigOptions options, std::string& error) {
     text.append(buffer, n);
   }
   if (auto remembered = parse_rig_file(text)) return *remembered;
-  error = path + " is not a receiver choice; delete it or give --rig.";
-  return options;
+  return Parsed<RigOptions>::refused(path + " is not a receiver choice; delete it or give --rig.");
 }
 
 RememberResult remember_rig_choice(const RigOptions& options) {
@@ -198,13 +202,13 @@ std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::s
   RigReceiverSettings settings;
   settings.aux_width_hz = options.aux_width_hz;
   if (options.model == kNetRigModel) {
-    std::string host;
-    std::string port;
-    if (!split_address(options.file, host, port)) {
+    const std::optional<NetRigAddress> address = split_address(options.file);
+    if (!address) {
       error = "--rig-file for model 2 takes HOST:PORT, not \"" + options.file + "\".";
       return nullptr;
     }
-    return std::make_unique<RigReceiver>(std::make_unique<NetRigDriver>(host, port), settings);
+    return std::make_unique<RigReceiver>(
+        std::make_unique<NetRigDriver>(address->host, address->port), settings);
   }
   if (!hamlib_model_name(options.model)) {
     error = "Unknown rig model " + std::to_string(options.model) +

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/parsed.h"
 #include "rig/rig_receiver.h"
 
 namespace meridan {
@@ -35,9 +36,10 @@ bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::st
 std::string rig_file_text(const RigOptions& options);
 std::optional<RigOptions> parse_rig_file(std::string_view text);
 
-// With rig options given: those. Without: the choice MERIDAN.RIG remembers, if any. `error`
-// is set when the options are incomplete or the file is not a choice.
-RigOptions settle_rig_choice(RigOptions options, std::string& error);
+// With rig options given: those. Without: the choice MERIDAN.RIG remembers, if any (the
+// options as they are when there is none). Refused when the options are incomplete or the
+// file is not a choice.
+Parsed<RigOptions> settle_rig_choice(RigOptions options);
 enum class RememberStatus {
   unchanged,   // no rig option was given: the file stays as it is
   remembered,  // MERIDAN.RIG holds the choice (or, a link to /dev/null, discards it)
