@@ -395,38 +395,51 @@ void RigReceiver::apply_channel(const RigOp& op) {
   adopt_reading();
 }
 
-void RigReceiver::adopt_reading() {
-  RigReading reading;
+bool RigReceiver::read_rig(RigReading& reading) {
   const RigResult result = driver_->read(reading);
-  if (result == RigResult::lost) {
-    lose_connection();
-    return;
-  }
-  if (result != RigResult::ok) return;
+  if (result == RigResult::lost) lose_connection();
+  return result == RigResult::ok;
+}
+
+std::vector<ReceiverReport> RigReceiver::note_reading(const RigReading& reading,
+                                                      Reported reported) {
   std::vector<ReceiverReport> found;
-  {
-    std::lock_guard lock(mutex_);
-    RigOp f;
-    f.kind = RigOpKind::frequency;
-    f.hz = reading.hz;
-    applied_[index_of(RigOpKind::frequency)] = f;
-    if (!queue_.holds(RigOpKind::frequency)) wanted_[index_of(RigOpKind::frequency)] = f;
+  auto& f = applied_[index_of(RigOpKind::frequency)];
+  if (reported == Reported::always || !f || f->hz != reading.hz) {
+    RigOp op;
+    op.kind = RigOpKind::frequency;
+    op.hz = reading.hz;
+    f = op;
+    if (!queue_.holds(RigOpKind::frequency)) wanted_[index_of(RigOpKind::frequency)] = op;
     ReceiverReport r;
     r.kind = ReceiverReport::Kind::frequency;
     r.hz = reading.hz;
     found.push_back(r);
-    if (reading.mode >= 0) {
-      RigOp m;
-      m.kind = RigOpKind::mode;
-      m.mode = reading.mode;
-      const auto& w = wanted_[index_of(RigOpKind::mode)];
-      m.passband = w ? w->passband : Passband::normal;
-      applied_[index_of(RigOpKind::mode)] = m;
-      if (!queue_.holds(RigOpKind::mode)) wanted_[index_of(RigOpKind::mode)] = m;
-      r.kind = ReceiverReport::Kind::mode;
-      r.mode = reading.mode + 1;
-      found.push_back(r);
-    }
+  }
+  auto& m = applied_[index_of(RigOpKind::mode)];
+  if (reading.mode >= 0 && (reported == Reported::always || !m || m->mode != reading.mode)) {
+    RigOp op;
+    op.kind = RigOpKind::mode;
+    op.mode = reading.mode;
+    const auto& w = wanted_[index_of(RigOpKind::mode)];
+    op.passband = w ? w->passband : Passband::normal;
+    m = op;
+    if (!queue_.holds(RigOpKind::mode)) wanted_[index_of(RigOpKind::mode)] = op;
+    ReceiverReport r;
+    r.kind = ReceiverReport::Kind::mode;
+    r.mode = reading.mode + 1;
+    found.push_back(r);
+  }
+  return found;
+}
+
+void RigReceiver::adopt_reading() {
+  RigReading reading;
+  if (!read_rig(reading)) return;
+  std::vector<ReceiverReport> found;
+  {
+    std::lock_guard lock(mutex_);
+    found = note_reading(reading, Reported::always);
   }
   for (ReceiverReport& r : found) report(std::move(r));
 }
@@ -439,43 +452,13 @@ void RigReceiver::read_back() {
     generation = generation_;
   }
   RigReading reading;
-  const RigResult result = driver_->read(reading);
-  if (result == RigResult::lost) {
-    lose_connection();
-    return;
-  }
-  if (result != RigResult::ok) return;
+  if (!read_rig(reading)) return;
   std::vector<ReceiverReport> found;
   {
     std::lock_guard lock(mutex_);
     // A read that crossed a new wish of the pass may be older than that wish: dropped.
     if (generation != generation_ || !queue_.empty()) return;
-    auto& f = applied_[index_of(RigOpKind::frequency)];
-    if (!f || f->hz != reading.hz) {
-      RigOp op;
-      op.kind = RigOpKind::frequency;
-      op.hz = reading.hz;
-      f = op;
-      wanted_[index_of(RigOpKind::frequency)] = op;
-      ReceiverReport r;
-      r.kind = ReceiverReport::Kind::frequency;
-      r.hz = reading.hz;
-      found.push_back(r);
-    }
-    auto& m = applied_[index_of(RigOpKind::mode)];
-    if (reading.mode >= 0 && (!m || m->mode != reading.mode)) {
-      RigOp op;
-      op.kind = RigOpKind::mode;
-      op.mode = reading.mode;
-      const auto& w = wanted_[index_of(RigOpKind::mode)];
-      op.passband = w ? w->passband : Passband::normal;
-      m = op;
-      wanted_[index_of(RigOpKind::mode)] = op;
-      ReceiverReport r;
-      r.kind = ReceiverReport::Kind::mode;
-      r.mode = reading.mode + 1;
-      found.push_back(r);
-    }
+    found = note_reading(reading, Reported::changes);
   }
   for (ReceiverReport& r : found) report(std::move(r));
 }

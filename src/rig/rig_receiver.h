@@ -62,6 +62,14 @@ class RigReceiver final : public Receiver {
   void apply_channel(const RigOp& op);
   void say_unavailable(const RigOp& op, RigResult result);
   void say_once(bool& said, RigResult result, const char* missing, const char* refused);
+  // Reads what the rig is on; false when nothing was read (the connection lost if it is gone).
+  bool read_rig(RigReading& reading);
+  enum class Reported { always, changes };
+  // With the lock held: a reading becomes what the rig has and, where the pass has nothing
+  // newer queued, what is wanted; returns the reports for the pass (every value, or only the
+  // ones that differ from what the rig had).
+  std::vector<ReceiverReport> note_reading(const RigReading& reading, Reported reported);
+  // Between sends: what another hand changed on the rig is reported.
   void read_back();
   // After a recall: what the rig is on now becomes what is wanted, unless the pass already
   // wants something newer.
