@@ -45,9 +45,9 @@ bool set_conf(RIG* rig, const std::string& key, const std::string& value, std::s
 
 }  // namespace
 
-HamlibDriver::HamlibDriver(HamlibRigSpec spec) : spec_(std::move(spec)) {
+HamlibDriver::HamlibDriver(HamlibRigSetup setup) : setup_(std::move(setup)) {
   quiet();
-  name_ = hamlib_model_name(spec_.model).value_or("");
+  name_ = hamlib_model_name(setup_.model).value_or("");
 }
 
 HamlibDriver::~HamlibDriver() {
@@ -55,25 +55,25 @@ HamlibDriver::~HamlibDriver() {
 }
 
 std::string HamlibDriver::describe() const {
-  std::string text = name_ + " (model " + std::to_string(spec_.model) + ")";
-  if (!spec_.file.empty()) text += " on " + spec_.file;
+  std::string text = name_ + " (model " + std::to_string(setup_.model) + ")";
+  if (!setup_.file.empty()) text += " on " + setup_.file;
   return text;
 }
 
 RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
   close();
-  rig_ = rig_init(static_cast<rig_model_t>(spec_.model));
+  rig_ = rig_init(static_cast<rig_model_t>(setup_.model));
   if (!rig_) {
     detail = "unknown model";
     return RigResult::refused;
   }
-  if (!spec_.file.empty() && !set_conf(rig_, "rig_pathname", spec_.file, detail)) {
+  if (!setup_.file.empty() && !set_conf(rig_, "rig_pathname", setup_.file, detail)) {
     return RigResult::refused;
   }
-  if (!spec_.speed.empty() && !set_conf(rig_, "serial_speed", spec_.speed, detail)) {
+  if (!setup_.speed.empty() && !set_conf(rig_, "serial_speed", setup_.speed, detail)) {
     return RigResult::refused;
   }
-  for (const std::string& pair : spec_.conf) {
+  for (const std::string& pair : setup_.conf) {
     const std::size_t eq = pair.find('=');
     if (eq == std::string::npos) {
       detail = "setting " + pair + " has no =";

@@ -12,7 +12,7 @@ struct s_rig;
 
 namespace meridan {
 
-struct HamlibRigSpec {
+struct HamlibRigSetup {
   int model = 1;
   std::string file;               // device or HOST:PORT; "" for the model's default
   std::string speed;              // serial speed; "" for the model's default
@@ -21,7 +21,7 @@ struct HamlibRigSpec {
 
 class HamlibDriver final : public RigDriver {
  public:
-  explicit HamlibDriver(HamlibRigSpec spec);
+  explicit HamlibDriver(HamlibRigSetup setup);
   ~HamlibDriver() override;
   HamlibDriver(const HamlibDriver&) = delete;
   HamlibDriver& operator=(const HamlibDriver&) = delete;
@@ -38,7 +38,7 @@ class HamlibDriver final : public RigDriver {
   RigResult read(RigReading& reading) override;
 
  private:
-  HamlibRigSpec spec_;
+  HamlibRigSetup setup_;
   std::string name_;  // "Kenwood TS-480"
   s_rig* rig_ = nullptr;
   std::vector<int> memory_numbers_;  // the rig's channel numbers for MERIDAN's 0..199

@@ -215,8 +215,8 @@ std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::s
             "; meridan --list-rigs lists the models.";
     return nullptr;
   }
-  HamlibRigSpec spec{options.model, options.file, options.speed, options.conf};
-  return std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(spec), settings);
+  HamlibRigSetup setup{options.model, options.file, options.speed, options.conf};
+  return std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(setup), settings);
 }
 
 }  // namespace meridan

@@ -8,7 +8,7 @@ namespace meridan {
 namespace {
 
 TEST(HamlibDriver, DrivesTheDummyRig) {
-  HamlibDriver driver(HamlibRigSpec{1, "", "", {}});
+  HamlibDriver driver(HamlibRigSetup{1, "", "", {}});
   EXPECT_EQ(driver.describe(), "Hamlib Dummy (model 1)");
   RigFeatures features;
   std::string detail;

@@ -17,8 +17,8 @@
 #include "platform/headless.h"
 #include "rig/hamlib_driver.h"
 #include "rig/rig_receiver.h"
+#include "rig_app_fixture.h"
 #include "rig_process.h"
-#include "support/scratch_directory.h"
 
 namespace meridan {
 namespace {
@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kEmulator = MERIDAN_TEST_DATA "/kenwood_emulator.py";
 constexpr int kTs480 = 2028;
 
-class KenwoodCatTest : public testing::ScratchDirectory {
+class KenwoodCatTest : public testing::RigAppTest {
  protected:
   void SetUp() override {
     if (access("/usr/bin/socat", X_OK) != 0 || access("/usr/bin/python3", X_OK) != 0) {
@@ -52,7 +52,7 @@ class KenwoodCatTest : public testing::ScratchDirectory {
     receiver_.reset();
     emulator_.reset();
     socat_.reset();
-    ScratchDirectory::TearDown();
+    RigAppTest::TearDown();
   }
 
   // The emulator starts in USB (MD2) unless told otherwise.
@@ -62,27 +62,8 @@ class KenwoodCatTest : public testing::ScratchDirectory {
                 std::to_string(delay_ms), "--mode", std::to_string(mode)});
   }
   void start_program() {
-    RigReceiverSettings settings;
-    settings.retry_interval = 200ms;
-    HamlibRigSpec spec{kTs480, dir_ + "/rig", "9600", {"timeout=300", "retry=0"}};
-    receiver_ = std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(spec), settings);
-    app_.use_receiver(*receiver_);
-    ASSERT_TRUE(app_.start());
-    receiver_->start();
-    pass();
-  }
-  void pass() { ASSERT_TRUE(app_.pass()); }
-  void settle() {
-    ASSERT_TRUE(receiver_->wait_idle(20s));
-    pass();
-  }
-  void click(int x, int y) {
-    headless_.move(x, y);
-    headless_.press_button(0);
-    pass();
-    headless_.release_button(0);
-    pass();
-    settle();
+    start_with(std::make_unique<HamlibDriver>(
+        HamlibRigSetup{kTs480, dir_ + "/rig", "9600", {"timeout=300", "retry=0"}}));
   }
   // Every command logged since the last call.
   Strings cat_commands() {
@@ -102,30 +83,10 @@ class KenwoodCatTest : public testing::ScratchDirectory {
     }
     return out;
   }
-  std::string text(int row, int col, std::size_t n) const {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-      out += app_.surface().text_cell(row, col + static_cast<int>(i));
-    }
-    return out;
-  }
-  template <typename Done>
-  void passes_until(Done done, std::chrono::seconds limit = 20s) {
-    const auto start = Clock::now();
-    while (!done() && Clock::now() - start < limit) {
-      pass();
-      std::this_thread::sleep_for(10ms);
-    }
-  }
 
   std::string dir_;
   std::unique_ptr<testing::Process> socat_;
   std::unique_ptr<testing::Process> emulator_;
-  HeadlessPlatform headless_;
-  Platform platform_ = headless_.platform();
-  std::ostringstream out_;
-  App app_{platform_, out_, out_};
-  std::unique_ptr<RigReceiver> receiver_;
   std::size_t seen_ = 0;
 };
 

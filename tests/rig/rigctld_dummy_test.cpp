@@ -14,8 +14,8 @@
 #include "platform/headless.h"
 #include "rig/net_rig_driver.h"
 #include "rig/rig_receiver.h"
+#include "rig_app_fixture.h"
 #include "rig_process.h"
-#include "support/scratch_directory.h"
 
 namespace meridan {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::second_client;
 
-class DummyRigTest : public testing::ScratchDirectory {
+class DummyRigTest : public testing::RigAppTest {
  protected:
   void SetUp() override {
     if (access("/usr/bin/rigctld", X_OK) != 0 || access("/usr/bin/rigctl", X_OK) != 0) {
@@ -32,61 +32,17 @@ class DummyRigTest : public testing::ScratchDirectory {
     ScratchDirectory::SetUp();
     testing::write_file("cmnband.mrd", "5950.000000\t\"VOA\"\r\n");
     rigctld_ = std::make_unique<testing::DummyRigctld>();
-    RigReceiverSettings settings;
-    settings.retry_interval = 200ms;
-    receiver_ = std::make_unique<RigReceiver>(
-        std::make_unique<NetRigDriver>("127.0.0.1", std::to_string(rigctld_->port())), settings);
-    app_.use_receiver(*receiver_);
-    ASSERT_TRUE(app_.start());
-    receiver_->start();
-    pass();
+    start_with(std::make_unique<NetRigDriver>("127.0.0.1", std::to_string(rigctld_->port())));
   }
   void TearDown() override {
     receiver_.reset();
     rigctld_.reset();
-    ScratchDirectory::TearDown();
+    RigAppTest::TearDown();
   }
 
-  void pass() { ASSERT_TRUE(app_.pass()); }
-  // A press and release at (x, y), each seen by a pass, then the rig given time to take it.
-  void click(int x, int y) {
-    headless_.move(x, y);
-    headless_.press_button(0);
-    pass();
-    headless_.release_button(0);
-    pass();
-    settle();
-  }
-  void settle() {
-    ASSERT_TRUE(receiver_->wait_idle(10s));
-    pass();
-  }
   std::string rig(const std::string& args) { return second_client(rigctld_->address(), args); }
   long long tuned_hz() const { return std::llround(app_.tuned_khz() * 1000.0); }
-  std::string text(int row, int col, std::size_t n) const {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i)
-      out += app_.surface().text_cell(row, col + static_cast<int>(i));
-    return out;
-  }
-  // Passes until `done` holds (at most 5 s); the time it took.
-  template <typename Done>
-  std::chrono::milliseconds passes_until(Done done) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done() && std::chrono::steady_clock::now() - start < 5s) {
-      pass();
-      std::this_thread::sleep_for(5ms);
-    }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-  }
-
   std::unique_ptr<testing::DummyRigctld> rigctld_;
-  HeadlessPlatform headless_;
-  Platform platform_ = headless_.platform();
-  std::ostringstream out_;
-  App app_{platform_, out_, out_};
-  std::unique_ptr<RigReceiver> receiver_;
 };
 
 TEST_F(DummyRigTest, EveryPanelActionLandsOnTheRig) {
