@@ -84,24 +84,17 @@ int main(int argc, char** argv) {
   }
   // The receiver: the serial line of MERIDAN.INI, or the rig chosen now or remembered.
   std::unique_ptr<meridan::RigReceiver> receiver;
-  {
-    const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
-    if (!settled) {
-      std::cout << settled.reason() << '\n';
+  const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
+  if (!settled) {
+    std::cout << settled.reason() << '\n';
+    return 1;
+  }
+  if (settled->model > 0) {
+    std::string error;
+    receiver = meridan::make_rig_receiver(*settled, error);
+    if (!receiver) {
+      std::cout << error << '\n';
       return 1;
-    }
-    const meridan::RigOptions& rig = *settled;
-    if (rig.model > 0) {
-      std::string error;
-      receiver = meridan::make_rig_receiver(rig, error);
-      if (!receiver) {
-        std::cout << error << '\n';
-        return 1;
-      }
-    }
-    const meridan::RememberResult remembered = meridan::remember_rig_choice(rig);
-    if (remembered.status == meridan::RememberStatus::failed) {
-      std::cout << remembered.error << '\n';
     }
   }
   // The port is opened before anything else, so a port in use ends the program before the
@@ -139,6 +132,12 @@ int main(int argc, char** argv) {
   meridan::treat_hangup_as_quit();
   if (!app.start()) return app.exit_status();
   startup_errors.started();
+  // Kept only once MERIDAN has really started: a run that could not open its window changes
+  // no remembered choice.
+  const meridan::RememberResult remembered = meridan::remember_rig_choice(*settled);
+  if (remembered.status == meridan::RememberStatus::failed) {
+    std::cout << remembered.error << '\n';
+  }
   meridan::save_on_display_loss([&app] { app.save_without_display(); });
   // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
   // answers at once is given.
