@@ -10,13 +10,42 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 build="$src/build"
 log="$build/run-build.log"
 mkdir -p "$build"
+
+# One build of the folder at a time: a second run waits for the first one's build to end
+# (the lock goes with the descriptor, when the build is done or this script ends).
+exec 9>"$build/.run-build.lock"
+if ! flock -n 9; then
+  echo "another scripts/run.sh is building in $build; waiting for it ..."
+  flock 9
+fi
+
+# Reads the build's output, keeps all of it in the log and shows how far the build is: one
+# line that counts up at a terminal, a line at every tenth otherwise.
+show_progress() {
+  local terminal=0
+  [ -t 1 ] && terminal=1
+  awk -v logfile="$log" -v terminal="$terminal" '
+    { print > logfile; fflush(logfile) }
+    match($0, /^\[ *[0-9]+%\]/) {
+      percent = substr($0, RSTART + 1, RLENGTH - 3) + 0
+      if (percent == shown) next
+      if (terminal) printf "\rbuilt %3d%%", percent
+      else if (int(percent / 10) != int(shown / 10)) printf "built %3d%%\n", percent
+      shown = percent
+      fflush()
+    }
+    END { if (terminal && shown != "") printf "\n" }'
+}
+
 echo "building MERIDAN in $build (output in $log) ..."
 if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF &&
-  cmake --build "$build" -j"$(nproc)" --target meridan meridan-rx meridan-import; } >"$log" 2>&1; then
+  cmake --build "$build" -j"$(nproc)" --target meridan meridan-rx meridan-import; } 2>&1 |
+  show_progress; then
   cat "$log"
   echo "the build failed; the compiler's output is above"
   exit 1
 fi
+exec 9>&-
 
 # The data directory of MERIDAN.INI's datapath (the built-in c:\meridan is ./meridan), made
 # when missing so that the first Save DB has somewhere to write.
