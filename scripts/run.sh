@@ -20,26 +20,33 @@ if ! flock -n 9; then
 fi
 
 # Reads the build's output, keeps all of it in the log and shows how far the build is: one
-# line that counts up at a terminal, a line at every tenth otherwise.
+# line that counts up at a terminal, a line at every tenth otherwise. Each target counts from
+# 0 to 100 % on its own; the line shows the share of the whole build.
+targets=(meridan meridan-rx meridan-import)
 show_progress() {
   local terminal=0
   [ -t 1 ] && terminal=1
-  awk -v logfile="$log" -v terminal="$terminal" '
+  awk -v logfile="$log" -v terminal="$terminal" -v parts="${#targets[@]}" '
+    BEGIN { part = 0; last = -1; shown = -1 }
     { print > logfile; fflush(logfile) }
     match($0, /^\[ *[0-9]+%\]/) {
       percent = substr($0, RSTART + 1, RLENGTH - 3) + 0
-      if (percent == shown) next
-      if (terminal) printf "\rbuilt %3d%%", percent
-      else if (int(percent / 10) != int(shown / 10)) printf "built %3d%%\n", percent
-      shown = percent
+      if (percent < last) part++
+      last = percent
+      whole = int((part * 100 + percent) / parts)
+      if (whole > 100) whole = 100
+      if (whole <= shown) next
+      if (terminal) printf "\rbuilt %3d%%", whole
+      else if (int(whole / 10) != int(shown / 10)) printf "built %3d%%\n", whole
+      shown = whole
       fflush()
     }
-    END { if (terminal && shown != "") printf "\n" }'
+    END { if (terminal && shown >= 0) printf "\n" }'
 }
 
 echo "building MERIDAN in $build (output in $log) ..."
 if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF &&
-  cmake --build "$build" -j"$(nproc)" --target meridan meridan-rx meridan-import; } 2>&1 |
+  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"; } 2>&1 |
   show_progress; then
   cat "$log"
   echo "the build failed; the compiler's output is above"
