@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds MERIDAN and runs it. With no receiver attached it runs beside the receiver monitor
 # meridan-rx in ./run/, so you see what MERIDAN sends; with RECEIVER=1 it runs in the current
-# directory on the real port named in MERIDAN.INI. Each step says what it does; the compiler's
-# output is shown only when the build fails.
+# directory on the real port named in MERIDAN.INI. Each step says what it does; the build
+# shows how far it is, and the compiler's output only when it fails.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
