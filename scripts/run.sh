@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds MERIDAN and runs it. With no receiver attached it runs beside the receiver monitor
 # meridan-rx in ./run/, so you see what MERIDAN sends; with RECEIVER=1 it runs in the current
-# directory on the real port named in MERIDAN.INI. Each step says what it does; the compiler's
-# output is shown only when the build fails.
+# directory on the real port named in MERIDAN.INI. Each step says what it does; the build
+# shows how far it is, and the compiler's output only when it fails.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
@@ -10,13 +10,49 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 build="$src/build"
 log="$build/run-build.log"
 mkdir -p "$build"
+
+# One build of the folder at a time: a second run waits for the first one's build to end
+# (the lock goes with the descriptor, when the build is done or this script ends).
+exec 9>"$build/.run-build.lock"
+if ! flock -n 9; then
+  echo "another scripts/run.sh is building in $build; waiting for it ..."
+  flock 9
+fi
+
+# Reads the build's output, keeps all of it in the log and shows how far the build is: one
+# line that counts up at a terminal, a line at every tenth otherwise. Each target counts from
+# 0 to 100 % on its own; the line shows the share of the whole build.
+targets=(meridan meridan-rx meridan-import)
+show_progress() {
+  local terminal=0
+  [ -t 1 ] && terminal=1
+  awk -v logfile="$log" -v terminal="$terminal" -v parts="${#targets[@]}" '
+    BEGIN { part = 0; last = -1; shown = -1 }
+    { print > logfile; fflush(logfile) }
+    match($0, /^\[ *[0-9]+%\]/) {
+      percent = substr($0, RSTART + 1, RLENGTH - 3) + 0
+      if (percent < last) part++
+      last = percent
+      whole = int((part * 100 + percent) / parts)
+      if (whole > 100) whole = 100
+      if (whole <= shown) next
+      if (terminal) printf "\rbuilt %3d%%", whole
+      else if (int(whole / 10) != int(shown / 10)) printf "built %3d%%\n", whole
+      shown = whole
+      fflush()
+    }
+    END { if (terminal && shown >= 0) printf "\n" }'
+}
+
 echo "building MERIDAN in $build (output in $log) ..."
 if ! { cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIDAN_TESTS=OFF &&
-  cmake --build "$build" -j"$(nproc)" --target meridan meridan-rx meridan-import; } >"$log" 2>&1; then
+  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"; } 2>&1 |
+  show_progress; then
   cat "$log"
   echo "the build failed; the compiler's output is above"
   exit 1
 fi
+exec 9>&-
 
 # The data directory of MERIDAN.INI's datapath (the built-in c:\meridan is ./meridan), made
 # when missing so that the first Save DB has somewhere to write.

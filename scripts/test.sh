@@ -9,6 +9,12 @@ ensure_packages "${BUILD_PACKAGES[@]}" socat xvfb xdotool imagemagick x11-utils 
   libhamlib-utils curl clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils xfonts-base time
 build="$src/build-test"
 mkdir -p "$build"
+# One run of a clone's tests at a time: a second waits for the first to end.
+exec 9>"$build/.test-run.lock"
+if ! flock -n 9; then
+  echo "another scripts/test.sh is running in $build; waiting for it ..."
+  flock 9
+fi
 
 started=$SECONDS
 # stage NAME SUMMARY FILTER COMMAND...: runs the command with its output in build-test/NAME.log
@@ -18,7 +24,7 @@ stage() {
   local name=$1 summary=$2 filter=$3 begin=$SECONDS log="$build/$1.log"
   shift 3
   printf '%-9s ... ' "$name"
-  if "$@" >"$log" 2>&1; then
+  if "$@" >"$log" 2>&1 9>&-; then
     printf 'ok (%d s)%s\n' $((SECONDS - begin)) "$($summary <"$log")"
   else
     printf 'FAILED (%d s), output of %s:\n' $((SECONDS - begin)) "$log"

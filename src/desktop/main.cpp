@@ -66,6 +66,13 @@ Options parse_options(int argc, char** argv) {
   return options;
 }
 
+void remember(const meridan::RigOptions& rig) {
+  const meridan::RememberResult remembered = meridan::remember_rig_choice(rig);
+  if (remembered.status == meridan::RememberStatus::failed) {
+    std::cout << remembered.error << '\n';
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,24 +91,19 @@ int main(int argc, char** argv) {
   }
   // The receiver: the serial line of MERIDAN.INI, or the rig chosen now or remembered.
   std::unique_ptr<meridan::RigReceiver> receiver;
-  {
-    const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
-    if (!settled) {
-      std::cout << settled.reason() << '\n';
+  const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
+  if (!settled) {
+    std::cout << settled.reason() << '\n';
+    return 1;
+  }
+  // --rig none forgets the remembered rig at once, window or not.
+  if (settled->forget) remember(*settled);
+  if (settled->model > 0) {
+    std::string error;
+    receiver = meridan::make_rig_receiver(*settled, error);
+    if (!receiver) {
+      std::cout << error << '\n';
       return 1;
-    }
-    const meridan::RigOptions& rig = *settled;
-    if (rig.model > 0) {
-      std::string error;
-      receiver = meridan::make_rig_receiver(rig, error);
-      if (!receiver) {
-        std::cout << error << '\n';
-        return 1;
-      }
-    }
-    const meridan::RememberResult remembered = meridan::remember_rig_choice(rig);
-    if (remembered.status == meridan::RememberStatus::failed) {
-      std::cout << remembered.error << '\n';
     }
   }
   // The port is opened before anything else, so a port in use ends the program before the
@@ -139,6 +141,9 @@ int main(int argc, char** argv) {
   meridan::treat_hangup_as_quit();
   if (!app.start()) return app.exit_status();
   startup_errors.started();
+  // A rig is remembered only once MERIDAN has really started with it: a run that could not
+  // open its window keeps no new choice.
+  if (!settled->forget) remember(*settled);
   meridan::save_on_display_loss([&app] { app.save_without_display(); });
   // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
   // answers at once is given.

@@ -106,6 +106,8 @@ Parsed<ImportOptions> parse_import_arguments(const std::vector<std::string>& arg
       options.existing_labels = ExistingLabels::replace;
     } else if (argument == "--accept-truncated") {
       options.accept_truncated = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
     } else if (argument == "--dry-run") {
       options.write_mode = WriteMode::dry_run;
     } else if (argument.starts_with("--")) {

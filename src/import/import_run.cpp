@@ -265,7 +265,9 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
   if (!schedule.out_of_range.empty()) {
     out << ", " << count_text(schedule.out_of_range.size(), "broadcast", "broadcasts")
         << " left out below " << whole_khz(kLowestLabelKhz) << " or above "
-        << whole_khz(kHighestLabelKhz) << " kHz (" << line_list(schedule.out_of_range) << ")";
+        << whole_khz(kHighestLabelKhz) << " kHz ("
+        << (schedule.out_of_range.size() == 1 ? "line " : "lines ")
+        << line_list(schedule.out_of_range) << " of the file)";
   }
   out << ".\n";
   for (std::size_t i = 0; i < schedule.malformed.size() && i < kMalformedShown; ++i) {
@@ -310,9 +312,13 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
                           : backup + " holds the file as it was before the first import")
           << ").\n";
     }
+    // Each change is listed only when asked for: a season's schedule makes tens of
+    // thousands of them, and the summary below counts them per hour.
+    if (options.verbose) print_changes(out, path, merge);
     if (dry_run) {
-      print_changes(out, path, merge);
-      if (make_backup) out << "  " << path << ": would keep a copy as " << backup << "\n";
+      if (make_backup && options.verbose) {
+        out << "  " << path << ": would keep a copy as " << backup << "\n";
+      }
     } else {
       if (changes) {
         if (make_backup) {

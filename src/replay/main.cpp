@@ -19,7 +19,15 @@ using meridan::ScriptOp;
 
 constexpr std::string_view kUsage =
     "usage: meridan-replay [--serial FILE] [--no-pointer] SCRIPT\n"
-    "Runs MERIDAN without a window, driven by the events and checks of SCRIPT.\n";
+    "       meridan-replay --help | --version\n"
+    "Runs MERIDAN without a window, driven by the events and checks of SCRIPT.\n"
+    "\n"
+    "  --serial FILE  write every byte sent on the serial line to FILE\n"
+    "  --no-pointer   the platform reports no pointing device\n"
+    "  --help         print this text\n"
+    "  --version      print the version\n"
+    "\n"
+    "See meridan-replay(1) for the script's commands.\n";
 
 int usage() {
   std::cerr << kUsage;

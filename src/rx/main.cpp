@@ -21,7 +21,11 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: meridan-rx [LINK]\n"
-    "Makes LINK (default COM1) a serial port whose receiver prints every command.\n";
+    "       meridan-rx --help | --version\n"
+    "Makes LINK (default COM1) a serial port whose receiver prints every command.\n"
+    "\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n";
 
 int usage() {
   std::cerr << kUsage;

@@ -65,7 +65,7 @@ TEST_F(ImportRun, WritesEveryHourFileInTheDataDirectoryOfTheSettings) {
   const std::string summary = out_.str();
   // JXN Navy's 16.4 kHz cannot be tuned: left out, and counted.
   EXPECT_NE(summary.find("11 broadcasts, 3 lines skipped as malformed, 1 broadcast left out "
-                         "below 90 or above 33999 kHz (16)."),
+                         "below 90 or above 33999 kHz (line 16 of the file)."),
             std::string::npos)
       << summary;
   EXPECT_NE(summary.find("line 13: time \"14:00-15:00\" is not hhmm-hhmm"), std::string::npos);
@@ -147,7 +147,20 @@ TEST_F(ImportRun, DryRunPrintsTheChangesAndWritesNothing) {
   fs::create_directory("meridan");
   write_file("meridan/dband14.mrd", "5950.000000\t\"MINE\"\r\n");
   const auto before = snapshot(scratch_);
+  // By default only the summary: no line per change.
   ASSERT_EQ(run({"eibi", "--dry-run", "--replace", kFixtures + "small.csv"}), kImportOk);
+  EXPECT_EQ(snapshot(scratch_), before);
+  for (const char* change : {": add ", ": replace ", "would keep a copy"}) {
+    EXPECT_EQ(out_.str().find(change), std::string::npos) << change << "\n" << out_.str();
+  }
+  EXPECT_NE(out_.str().find("Labels per hour file:"), std::string::npos);
+  EXPECT_NE(out_.str().find("14   meridan/dband14.mrd       8      0        1      0"),
+            std::string::npos)
+      << out_.str();
+  out_.str("");
+  // --verbose lists each change as well.
+  ASSERT_EQ(run({"eibi", "--dry-run", "--verbose", "--replace", kFixtures + "small.csv"}),
+            kImportOk);
   EXPECT_EQ(snapshot(scratch_), before);
   const std::string printed = out_.str();
   EXPECT_NE(printed.find("meridan/dband14.mrd: replace 5950.000000 \"MINE\" with \"RHC\""),
@@ -157,6 +170,17 @@ TEST_F(ImportRun, DryRunPrintsTheChangesAndWritesNothing) {
   EXPECT_NE(printed.find("would keep a copy as meridan/dband14.mrd.orig"), std::string::npos);
   EXPECT_NE(printed.find("Dry run: nothing is written."), std::string::npos);
   EXPECT_FALSE(fs::exists("MERIDAN.INI"));
+}
+
+TEST_F(ImportRun, AnImportListsEachChangeOnlyWhenVerbose) {
+  ASSERT_EQ(run({"eibi", kFixtures + "small.csv"}), kImportOk);
+  EXPECT_EQ(out_.str().find(": add "), std::string::npos) << out_.str();
+  fs::remove_all("meridan");
+  out_.str("");
+  ASSERT_EQ(run({"eibi", "--verbose", kFixtures + "small.csv"}), kImportOk);
+  EXPECT_NE(out_.str().find("meridan/dband14.mrd: add 6000.000000 \"CRI\""), std::string::npos)
+      << out_.str();
+  EXPECT_TRUE(fs::exists("meridan/dband14.mrd"));
 }
 
 TEST_F(ImportRun, ANonScheduleIsRefusedAndNothingWritten) {

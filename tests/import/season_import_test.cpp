@@ -43,7 +43,7 @@ TEST_F(SeasonImport, EveryBroadcastIsImportedUnderANameOfItsOwn) {
   const std::string summary = out_.str();
   // 25 lines: 22 broadcasts, the two below 90 kHz left out and counted, one broken line.
   EXPECT_NE(summary.find("22 broadcasts, 1 line skipped as malformed, 2 broadcasts left out "
-                         "below 90 or above 33999 kHz (7, 8)."),
+                         "below 90 or above 33999 kHz (lines 7, 8 of the file)."),
             std::string::npos)
       << summary;
   EXPECT_NE(summary.find("line 26: time \"20:00-21:00\" is not hhmm-hhmm"), std::string::npos);
@@ -160,7 +160,7 @@ TEST_F(SeasonImport, AbsurdNumbersAreLeftOutAndCounted) {
                                "90;1400-1500;;X;Bottom;E;Eu;;1;;\r\n");
   ASSERT_EQ(run({"eibi", "absurd.csv"}), kImportOk) << err_.str();
   EXPECT_NE(out_.str().find("2 broadcasts, 0 lines skipped as malformed, 4 broadcasts left out "
-                            "below 90 or above 33999 kHz (2, 3, 4, 5)."),
+                            "below 90 or above 33999 kHz (lines 2, 3, 4, 5 of the file)."),
             std::string::npos)
       << out_.str();
   EXPECT_EQ(read_file("meridan/dband14.mrd"), "90.000000\t\"BOTTOM\"\r\n33999.000000\t\"TOP\"\r\n");

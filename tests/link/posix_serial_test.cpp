@@ -121,8 +121,6 @@ class PosixSerialTest : public testing::ScratchDirectory {
     return bytes;
   }
 
-  fs::path scratch_;
-  fs::path previous_;
   pid_t socat_ = 0;
   int peer_ = -1;
   std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::now();

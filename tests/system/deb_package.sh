@@ -102,7 +102,9 @@ eval "HOME='$home' PATH='$fake_bin:$PATH' $exec_line" || fail "the entry's comma
 
 # ---- lintian: no error and no warning (information and pedantic notes are printed).
 if command -v lintian >/dev/null; then
-  lintian --info --pedantic "$deb" >"$work/lintian.out" 2>&1
+  # lintian leaves scratch files of its own in TMPDIR: give it the test's folder.
+  mkdir -p "$work/lintian-tmp"
+  TMPDIR="$work/lintian-tmp" lintian --info --pedantic "$deb" >"$work/lintian.out" 2>&1
   sed '/running with root privileges/d' "$work/lintian.out"
   grep -q '^[EW]: ' "$work/lintian.out" && fail "lintian found errors or warnings"
   echo "lintian: $(grep -c '^[IP]: ' "$work/lintian.out") notes, no errors, no warnings"

@@ -17,7 +17,7 @@ cd "$work" || exit 1
 printf 'port=COM1\nbaud=1200\ndatapath=c:\\meridan\ntimeshift=0\nA0\nB0\nC001\nD4\nE1\nF00113000\nG0\nI0\n' >MERIDAN.INI
 mkdir meridan
 printf '7777.000000\t"MINE"\r\n' >meridan/dband14.mrd
-"$import" eibi --dry-run "$fixture" >dry.txt 2>&1 || fail "dry run failed"
+"$import" eibi --dry-run --verbose "$fixture" >dry.txt 2>&1 || fail "dry run failed"
 [ "$(ls meridan)" = "dband14.mrd" ] || fail "the dry run wrote files"
 grep -q 'meridan/dband14.mrd: add 6030.000000 "THALND"' dry.txt || fail "the dry run did not list a change"
 

@@ -52,4 +52,29 @@ for driver in dummy offscreen; do
   [ "$status" -eq 0 ] || fail "$driver: exit status $status after SIGTERM"
   [ "$(sed -n 8p MERIDAN.INI)" = D4 ] || fail "$driver: MERIDAN.INI not written"
 done
+# A rig chosen in a run that could not open its window is not remembered, and a choice
+# remembered before stays as it was; --rig none forgets it all the same.
+# ARGS | MERIDAN.RIG before | after (the name of a variable holding it, "" for no file).
+remembered='rig=2
+rig-file=127.0.0.1:4532'
+while IFS='|' read -r args before after; do
+  rm -f MERIDAN.RIG
+  [ -z "$before" ] || printf '%s\n' "${!before}" >MERIDAN.RIG
+  # shellcheck disable=SC2086
+  timeout 20 "$bin" $args >out 2>err
+  status=$?
+  [ "$status" -eq 0 ] || fail "$args: exit status $status without a display"
+  if [ -z "$after" ]; then
+    [ ! -e MERIDAN.RIG ] || fail "$args without a display left MERIDAN.RIG: $(cat MERIDAN.RIG)"
+  else
+    [ "$(cat MERIDAN.RIG 2>/dev/null)" = "${!after}" ] ||
+      fail "$args without a display changed MERIDAN.RIG: $(cat MERIDAN.RIG 2>&1)"
+  fi
+done <<'CASES'
+--rig 1||
+--rig 1 --rig-speed 9600|remembered|remembered
+|remembered|remembered
+--rig none|remembered|
+CASES
+rm -f MERIDAN.RIG
 echo "no_display: all checks passed"
