@@ -268,7 +268,7 @@ TEST_F(LogFiles, NamesThatAreNoRegularFileAreRefused) {
 // back whole, and every record before it is either whole or flagged as cut.
 TEST_F(LogFiles, KilledWhileAppendingTheNextAppendContinues) {
   std::mt19937 generator(2812);
-  std::uniform_int_distribution<int> delay(0, 3000);
+  std::uniform_int_distribution<int> delay(0, 10000);
   for (int round = 0; round < 20; ++round) {
     const pid_t child = ::fork();
     if (child == 0) {
