@@ -42,8 +42,8 @@ pressing or dragging on the band bar, zoom onto a dial with the marks of known
 stations, or type a frequency. Panel buttons choose the mode and bandwidth, and
 200 memory channels store the receiver's settings. The package also holds
 meridan-rx, a stand-in receiver, meridan-replay, which runs the program from a
-script, and meridan-import, which fills the station labels from a shortwave
-schedule.")
+script, meridan-import, which fills the station labels from a shortwave
+schedule, and meridan-channels, which exchanges the memory channels with CHIRP.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

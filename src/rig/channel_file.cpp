@@ -42,12 +42,7 @@ Channels read_channels(const std::string& path) {
   return channels;
 }
 
-}  // namespace
-
-ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
-  if (channel < 0 || channel >= kChannelCount) return ReplaceStatus::failed;
-  Channels channels = read_channels(path_);
-  channels[channel] = std::string(commands);
+std::string channels_text(const Channels& channels) {
   std::string text;
   for (const auto& [n, stored] : channels) {
     char number[8];
@@ -56,7 +51,29 @@ ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
     text += stored;
     text += '\n';
   }
-  return replace_file(path_, text).status;
+  return text;
+}
+
+}  // namespace
+
+ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
+  if (channel < 0 || channel >= kChannelCount) return ReplaceStatus::failed;
+  Channels channels = read_channels(path_);
+  channels[channel] = std::string(commands);
+  return replace_file(path_, channels_text(channels)).status;
+}
+
+std::map<int, std::string> ChannelFile::all() const {
+  return read_channels(path_);
+}
+
+ReplaceResult ChannelFile::replace_all(const std::map<int, std::string>& channels) {
+  for (const auto& entry : channels) {
+    if (entry.first < 0 || entry.first >= kChannelCount) {
+      return {ReplaceStatus::failed, "There is no memory channel " + std::to_string(entry.first)};
+    }
+  }
+  return replace_file(path_, channels_text(channels));
 }
 
 std::optional<std::string> ChannelFile::recall(int channel) const {

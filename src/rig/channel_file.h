@@ -2,6 +2,7 @@
 // line per stored channel, the number and the panel's commands that make up its settings.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ class ChannelFile {
   ReplaceStatus store(int channel, std::string_view commands);
   // The commands stored as channel n, or nothing when it was never stored.
   std::optional<std::string> recall(int channel) const;
+  // Every stored channel: number -> commands.
+  std::map<int, std::string> all() const;
+  // Makes the file hold exactly these channels (numbers 0..199), replacing it atomically.
+  ReplaceResult replace_all(const std::map<int, std::string>& channels);
 
  private:
   std::string path_;

@@ -39,6 +39,7 @@ done
 root="$work/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 expected='usr/bin/meridan
+usr/bin/meridan-channels
 usr/bin/meridan-import
 usr/bin/meridan-replay
 usr/bin/meridan-rx
@@ -46,6 +47,7 @@ usr/share/applications/meridan.desktop
 usr/share/doc/meridan/changelog.gz
 usr/share/doc/meridan/copyright
 usr/share/icons/hicolor/scalable/apps/meridan.svg
+usr/share/man/man1/meridan-channels.1.gz
 usr/share/man/man1/meridan-import.1.gz
 usr/share/man/man1/meridan-replay.1.gz
 usr/share/man/man1/meridan-rx.1.gz
@@ -60,7 +62,7 @@ for program in "$root"/usr/bin/*; do
   [ "$version" = "$name 1.0" ] || fail "$name --version printed '$version'"
   [ -f "$root/usr/share/man/man1/$name.1.gz" ] || fail "$name has no manual page"
 done
-for name in meridan meridan-rx meridan-replay meridan-import; do
+for name in meridan meridan-rx meridan-replay meridan-import meridan-channels; do
   help=$("$root/usr/bin/$name" --help 2>&1) || fail "$name --help: status $?"
   grep -q "^usage: $name" <<<"$help" || fail "$name --help printed: $help"
 done
