@@ -98,6 +98,30 @@ chmod 600 "$work/one/MERIDAN.INI"
 [ "$(ls -A "$work/one")" = MERIDAN.INI ] || say_fail "unreadable MERIDAN.INI" "left: $(ls -A "$work/one")"
 [ $failed = 0 ] && echo "MERIDAN.INI of mode 200: left as it was; $(head -1 "$work/err.txt")"
 
+# ---- An hour file the user may write but not read: Save DB does not put the labels of this
+# run in place of the ones it holds.
+victim_dir "$work/hour"
+victim_dir "$work/hour/meridan"
+old_hour=$'5950.000000\t"OLD"\r\n'
+as_victim_write "$work/hour/meridan/dband14.mrd" "$old_hour"
+chmod 200 "$work/hour/meridan/dband14.mrd"
+cat >"$work/hour.replay" <<'SCRIPT'
+clock 14:00:00
+pass
+type NEW
+click left 300 352
+pass
+click left 300 367
+pass
+expect-text 29 3 Could not update meridan/dband14.mrd. Permission denied.
+SCRIPT
+victim "$work/hour" "$replay" --serial "$work/out/serial.out" "$work/hour.replay" ||
+  say_fail "unreadable hour file" "$(cat "$work/out.txt" "$work/err.txt")"
+chmod 600 "$work/hour/meridan/dband14.mrd"
+[ "$(cat "$work/hour/meridan/dband14.mrd"; echo .)" = "$old_hour." ] ||
+  say_fail "unreadable hour file" "replaced with: $(cat "$work/hour/meridan/dband14.mrd")"
+[ $failed = 0 ] && echo "hour file of mode 200: Save DB leaves it as it was"
+
 # ---- 2. A MERIDAN.RIG that cannot be read stops the start with status 1 and the reason.
 # ./COM1 is a plain file, so a start that went on with the serial line could reach no device.
 rig_start() {  # NAME DIR REASON
