@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct App::State {
   Pointer pointer;
   Link link;
   Settings settings;
+  SettingsFileState settings_file;
 
   LabelDatabase labels;
   SearchState search;
@@ -113,7 +115,8 @@ struct App::State {
                       messages);
     }
   }
-  void save_settings();
+  // Writes MERIDAN.INI; false (after saying why on `report`) when it is not saved.
+  bool save_settings(std::ostream& report);
 };
 
 bool App::State::start() {
@@ -125,7 +128,7 @@ bool App::State::start() {
   hooks.bandwidth_line = [this](const std::string& line) { preset_selection(bandwidths, line); };
   hooks.mode_line = [this](const std::string& line) { preset_selection(modes, line); };
   hooks.agc_line = [this](const std::string& line) { preset_agc_state(switches, line); };
-  read_settings(settings, link.memory(), hooks, err);
+  settings_file = read_settings(settings, link.memory(), hooks, err);
 
   if (!receiver && !serial_open(platform.serial, settings.port, settings.baud, out)) {
     out.flush();
@@ -398,17 +401,27 @@ void App::State::exit_program() {
   surface.clear_screen();
   platform.display.present(surface);
   platform.display.close();
-  save_settings();
+  save_settings(err);
   end(0);
 }
 
-void App::State::save_settings() {
+bool App::State::save_settings(std::ostream& report) {
+  constexpr std::string_view kNotSaved =
+      "MERIDAN.INI could not be written; the settings of this run are not saved.\n";
+  if (!settings_file.left_alone_because.empty()) {
+    // What it holds was never read: writing this run's lines over it would lose it.
+    report << kNotSaved << "It could not be read at start-up, so it is left as it was: "
+           << settings_file.left_alone_because << ".\n";
+    report.flush();
+    return false;
+  }
   const ReplaceResult written = write_settings(settings, link.memory());
   if (written.status == ReplaceStatus::failed) {
-    err << "MERIDAN.INI could not be written; the settings of this run are not saved.\n"
-        << written.reason << ".\n";
-    err.flush();
+    report << kNotSaved << written.reason << ".\n";
+    report.flush();
+    return false;
   }
+  return true;
 }
 
 App::App(Platform& platform, std::ostream& out, std::ostream& err)
@@ -458,7 +471,14 @@ void App::save_without_display() {
   State& s = *state_;
   if (!s.started || s.ended) return;
   s.follow_rig();  // so that the file gets what the receiver is really on
-  s.save_settings();
+  // Only what happened: saved, or not and why.
+  std::ostringstream failure;
+  if (s.save_settings(failure)) {
+    s.err << "The display connection is lost; the settings of this run are saved.\n";
+  } else {
+    s.err << "The display connection is lost.\n" << failure.str();
+  }
+  s.err.flush();
   s.end(1);
 }
 

@@ -57,7 +57,8 @@ class App {
   // configuration written, exit status 0.
   void exit_program();
   // The display is gone (its connection lost): the configuration is written as EXIT writes it,
-  // without touching the display, and the run has ended.
+  // without touching the display, and the run has ended. Says on the error output that the
+  // display is lost and whether the settings are saved (and if not, why).
   void save_without_display();
 
   // For programs that share the receiver (the network port): MERIDAN's own state is the only

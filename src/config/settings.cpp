@@ -1,13 +1,12 @@
 // Reading, creating and atomically rewriting MERIDAN.INI.
 #include "config/settings.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -27,6 +26,10 @@ constexpr std::string_view kPortKey = "port=";
 constexpr std::string_view kBaudKey = "baud=";
 constexpr std::string_view kDatapathKey = "datapath=";
 constexpr std::string_view kTimeshiftKey = "timeshift=";
+
+// The words for a file that can be neither read nor created.
+constexpr std::string_view kCannotCreate =
+    "Could not find or create MERIDAN.INI\nProgram using internal default settings.";
 
 void call(const std::function<void(const std::string&)>& hook, const std::string& line) {
   if (hook) hook(line);
@@ -120,21 +123,30 @@ long parse_integer(std::string_view text) {
   return static_cast<long>(leading_integer(text));
 }
 
-void read_settings(Settings& settings, CommandMemory& memory, const SettingsHooks& hooks,
-                   std::ostream& err) {
+SettingsFileState read_settings(Settings& settings, CommandMemory& memory,
+                                const SettingsHooks& hooks, std::ostream& err) {
   settings = Settings{};
   memory = CommandMemory{};
   const std::string name(kSettingsFile);
-  // A directory, FIFO, device or foreign link of that name is no settings file: it is not
-  // read (a FIFO would hold the program for ever) but replaced at EXIT.
-  File in = open_regular_file(name);
-  if (!in && create_settings_file(settings, memory, err)) in = open_regular_file(name);
-  // The descriptor is non-blocking: a read that would wait ends the file.
-  const auto read_chunk = [&in](char* buffer, std::size_t size) {
-    return std::fread(buffer, 1, size, in.get());
+  SettingsFileState state;
+  OpenedFile opened = try_open_regular_file(name);
+  if (opened.status == OpenStatus::missing) {
+    if (create_settings_file(settings, memory, err)) opened = try_open_regular_file(name);
+  } else if (opened.status == OpenStatus::refused) {
+    // There but not to be read (no permission, a directory, a FIFO, another user's link): the
+    // run goes on as with a file that can be neither read nor created, and nothing replaces
+    // what the file holds.
+    err << name << ": " << opened.why << ".\n" << kCannotCreate;
+    state.left_alone_because = opened.why;
+  }
+  // A link to /dev/null reads as an empty file. The descriptor is non-blocking: a read that
+  // would wait ends the file.
+  const auto read_chunk = [&opened](char* buffer, std::size_t size) {
+    return std::fread(buffer, 1, size, opened.file.get());
   };
-  if (in) read_lines(read_chunk, settings, memory, hooks);
+  if (opened.file) read_lines(read_chunk, settings, memory, hooks);
   derive_values(settings);
+  return state;
 }
 
 void read_settings_from(std::istream& in, Settings& settings, CommandMemory& memory) {
@@ -151,18 +163,17 @@ void read_settings_from(std::istream& in, Settings& settings, CommandMemory& mem
 bool create_settings_file(const Settings& settings, const CommandMemory& memory,
                           std::ostream& err) {
   // Written whole in one atomic step, so a full disk or a write that fails leaves no empty
-  // file behind; a file that exists but cannot be read is replaced whole the same way.
-  // A FIFO, device or directory of that name stays until EXIT replaces it.
-  struct stat entry {};
-  const bool other_kind = ::lstat(std::string(kSettingsFile).c_str(), &entry) == 0 &&
-                          !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode);
-  if (other_kind || write_settings(settings, memory).status == ReplaceStatus::failed) {
-    err << "Could not find or create MERIDAN.INI\n"
-        << "Program using internal default settings.";
+  // file behind.
+  const std::string name(kSettingsFile);
+  const ReplaceResult written = write_settings(settings, memory);
+  if (written.status == ReplaceStatus::failed) {
+    err << name << ": " << written.reason << ".\n" << kCannotCreate;
     return false;
   }
-  if (!open_regular_file(std::string(kSettingsFile))) {
-    err << "Could not create or open MERIDAN.INI\n";
+  const OpenedFile opened = try_open_regular_file(name);
+  if (!opened.file && opened.status != OpenStatus::null_device) {
+    err << name << ": " << (opened.why.empty() ? std::strerror(ENOENT) : opened.why) << ".\n"
+        << "Could not create or open MERIDAN.INI\n";
     return false;
   }
   return true;

@@ -42,11 +42,19 @@ struct SettingsHooks {
 // digits give 0. Saturates instead of overflowing.
 long parse_integer(std::string_view text);
 
+// What start-up found under the file's name, which decides whether EXIT may replace it.
+struct SettingsFileState {
+  // Empty when it may; otherwise why it was not read. A file that is there but cannot be read
+  // holds what is unknown, so it is left as it is.
+  std::string left_alone_because;
+};
+
 // Puts the built-in lines into `settings` and `memory`, then reads MERIDAN.INI from the
-// current directory (creating it when it cannot be opened; the messages about that go to
-// `err`) and derives the values.
-void read_settings(Settings& settings, CommandMemory& memory, const SettingsHooks& hooks,
-                   std::ostream& err);
+// current directory (creating it when there is none; the messages about a file that cannot
+// be read or created go to `err`, each after the system's reason on a line of its own) and
+// derives the values.
+SettingsFileState read_settings(Settings& settings, CommandMemory& memory,
+                                const SettingsHooks& hooks, std::ostream& err);
 
 // Puts the built-in lines into `settings` and `memory`, reads the lines of `in` over them and
 // derives the values; creates and writes nothing (for programs that only look at the file).

@@ -25,8 +25,12 @@ std::function<void()>& display_loss_action() {
 }
 
 int on_display_loss(void*) {
-  std::fputs("The display connection is lost; the settings of this run are saved.\n", stderr);
-  if (display_loss_action()) display_loss_action()();
+  // The action says what became of the settings; without one nothing was saved.
+  if (display_loss_action()) {
+    display_loss_action()();
+  } else {
+    std::fputs("The display connection is lost.\n", stderr);
+  }
   ::_exit(1);
 }
 

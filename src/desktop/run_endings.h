@@ -12,8 +12,9 @@ namespace meridan {
 void treat_hangup_as_quit();
 
 // When the X server goes away, Xlib calls its IO error handler and then exits the process.
-// The handler installed here runs `save` first (it must not touch the display), then ends the
-// process with status 1. Nothing happens on a display that is not X11.
+// The handler installed here runs `save` (it must not touch the display, and says what became
+// of the settings), then ends the process with status 1. Nothing happens on a display that is not
+// X11.
 void save_on_display_loss(std::function<void()> save);
 
 }  // namespace meridan

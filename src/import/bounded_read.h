@@ -1,8 +1,9 @@
 // Reading a schedule file as a stream with a bounded line length and a bounded total, so an
-// endless or giant input (/dev/zero, a FIFO that never ends, a huge sparse file) is refused
-// after reading little of it.
+// endless or giant input (a FIFO that never ends, a huge sparse file) is refused after reading
+// little of it, and nothing the kernel serves (a device, /proc/kmsg) is read at all.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,7 +19,13 @@ struct BoundedRead {
   std::string error;                 // otherwise why not: the OS's reason or the bound passed
 };
 
+// A pipe's writer may pause (a download), but one that sends nothing for this long never will.
+constexpr std::chrono::milliseconds kPipePatience{10000};
+
+// Refuses, before reading, what is neither a file nor a pipe (a device, a folder) and the
+// kernel's own files (/proc, /sys), which may wait on a read for ever.
 BoundedRead read_bounded(const std::string& path, std::size_t byte_limit = kScheduleByteLimit,
-                         std::size_t line_limit = kScheduleLineLimit);
+                         std::size_t line_limit = kScheduleLineLimit,
+                         std::chrono::milliseconds patience = kPipePatience);
 
 }  // namespace meridan

@@ -138,8 +138,9 @@ void print_changes(std::ostream& out, const std::string& path, const HourMerge& 
 // cannot be read refuses the import, since its data path is unknown.
 std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
   const std::string name(kSettingsFile);
-  struct stat link {};
-  if (::lstat(name.c_str(), &link) != 0 && errno == ENOENT) {
+  // Opened as MERIDAN opens it: never through another user's link, never a FIFO or device.
+  const OpenedFile opened = try_open_regular_file(name);
+  if (opened.status == OpenStatus::missing) {
     out << "No " << name << " here: using MERIDAN's built-in data path " << Settings{}.datapath
         << ".\n";
     return Settings{};
@@ -149,24 +150,17 @@ std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
         << ". Its data path is unknown, so nothing was written.\n";
     return std::nullopt;
   };
-  // Opened without blocking, so a FIFO in its place cannot hold the import.
-  const UniqueFd fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valid()) return refuse(std::strerror(errno));
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return refuse("it is not a file");
-  }
+  if (opened.status == OpenStatus::refused) return refuse(opened.why);
   constexpr std::size_t kLimit = 1u << 16;
   std::string bytes;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      return refuse(std::strerror(errno));
+  if (opened.file) {
+    char chunk[4096];
+    std::size_t got = 0;
+    while (bytes.size() < kLimit &&
+           (got = std::fread(chunk, 1, sizeof chunk, opened.file.get())) > 0) {
+      bytes.append(chunk, got);
     }
-    if (got == 0 || bytes.size() >= kLimit) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
+    if (std::ferror(opened.file.get())) return refuse(std::strerror(errno));
   }
   std::istringstream in(bytes);
   Settings settings;
@@ -249,6 +243,13 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
   if (!found_settings) return kImportFailed;
   const Settings& settings = *found_settings;
   const std::string directory = data_directory(settings.datapath);
+  // The folder obeys the rule its files do: another user's link there is not written through.
+  if (const LinkEnd folder = follow_folder_links(directory.empty() ? "." : directory);
+      folder.status == LinkStatus::refused) {
+    err << "meridan-import: the data directory " << directory << " " << folder.why
+        << ". Nothing was written.\n";
+    return kImportFailed;
+  }
   if (!directory.empty() && !dry_run) {
     std::error_code code;
     fs::create_directories(directory, code);

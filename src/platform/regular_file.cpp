@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/unique_fd.h"
 
@@ -41,10 +43,55 @@ bool on_kernel_file_system(int fd) {
          system.f_type == DEBUGFS_MAGIC || system.f_type == TRACEFS_MAGIC;
 }
 
+// What an entry that is no regular file is, in a few words.
+std::string kind_reason(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "It is a FIFO, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "It is a device, not a file";
+  return "It is no regular file";
+}
+
+OpenedFile refused_file(std::string why) {
+  return OpenedFile{OpenStatus::refused, nullptr, std::move(why)};
+}
+
 }  // namespace
+
+LinkEnd follow_folder_links(const std::string& folder) {
+  const uid_t user = ::geteuid();
+  std::string path = folder;
+  bool through_link = false;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      return refused("is a link to nothing");
+    }
+    if (!S_ISLNK(entry.st_mode)) {
+      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!S_ISDIR(entry.st_mode)) return refused("is a link to no folder");
+      if (entry.st_uid != user) return refused("is a link to another user's folder");
+      return LinkEnd{LinkStatus::followed, path, {}};
+    }
+    if (entry.st_uid != user) return refused("is another user's link");
+    std::array<char, PATH_MAX> buffer{};
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
+    if (length <= 0) return refused("is a link that cannot be read");
+    const std::string link(buffer.data(), static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : directory_of(path) + "/" + link;
+    through_link = true;
+  }
+  return refused("is a chain of too many links");
+}
 
 LinkEnd follow_links(const std::string& start) {
   const uid_t user = ::geteuid();
+  // The folder decides where the file is as much as a link of the file's own would.
+  const std::string folder = directory_of(start);
+  if (folder != "." && folder != "/") {
+    const LinkEnd folder_end = follow_folder_links(folder);
+    if (folder_end.status == LinkStatus::refused) return refused("Its folder " + folder_end.why);
+  }
   std::string path = start;
   bool through_link = false;
   for (int depth = 0; depth < 40; ++depth) {
@@ -77,22 +124,36 @@ LinkEnd follow_links(const std::string& start) {
   return refused("It is a chain of too many links");
 }
 
-File open_regular_file(const std::string& path) {
+OpenedFile try_open_regular_file(const std::string& path) {
   const LinkEnd end = follow_links(path);
-  if (end.status == LinkStatus::refused || end.status == LinkStatus::null_device) return nullptr;
+  if (end.status == LinkStatus::refused) return refused_file(end.why);
+  if (end.status == LinkStatus::null_device) return OpenedFile{OpenStatus::null_device, {}, {}};
+  // A device is not even opened: opening some of them does something.
+  struct stat before {};
+  if (::stat(end.path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    return refused_file(kind_reason(before.st_mode));
+  }
   // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; O_NOFOLLOW opens the
   // end of the chain just checked, not a link put there since.
-  UniqueFd fd(::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) return nullptr;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      on_kernel_file_system(fd.get())) {
-    return nullptr;
+  UniqueFd fd(::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) {
+    const int error = errno;
+    if (error == ENOENT && end.status == LinkStatus::none) return OpenedFile{};
+    return refused_file(std::strerror(error));
   }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) return refused_file(std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) return refused_file(kind_reason(status.st_mode));
+  if (on_kernel_file_system(fd.get())) return refused_file("It is one of the kernel's files");
   // The stream owns the descriptor once it is made.
   File file(::fdopen(fd.get(), "rb"));
-  if (file) fd.release();
-  return file;
+  if (!file) return refused_file(std::strerror(errno));
+  fd.release();
+  return OpenedFile{OpenStatus::opened, std::move(file), {}};
+}
+
+File open_regular_file(const std::string& path) {
+  return try_open_regular_file(path).file;
 }
 
 std::optional<std::string> read_regular_file(const std::string& path) {

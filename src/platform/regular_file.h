@@ -33,8 +33,31 @@ struct LinkEnd {
 // Follows the chain of symbolic links at path: allowed only when every link belongs to the
 // user running the program and its end is a regular file of that user (the rule the kernel
 // applies to links in shared directories, made strict, since a link in the program's folders
-// decides where its files go).
+// decides where its files go). The folder the file lives in obeys the same rule: when it is a
+// link, the path is refused unless that link and every one after it is the user's and its
+// end a folder of the user's.
 LinkEnd follow_links(const std::string& path);
+
+// The rule for a folder given by its own name ("meridan"): `why` of a refusal is what the
+// folder is ("is another user's link"), to follow its name or "Its folder".
+LinkEnd follow_folder_links(const std::string& folder);
+
+enum class OpenStatus {
+  opened,       // `file` is open for reading
+  missing,      // there is nothing of that name (and no link)
+  null_device,  // a link to /dev/null (or the device itself): it reads as an empty file
+  refused,      // something is there but is not to be read; `why` says what
+};
+
+struct OpenedFile {
+  OpenStatus status = OpenStatus::missing;
+  File file;
+  std::string why;  // for refused: a sentence without its full stop
+};
+
+// Opens as open_regular_file does, telling a name with nothing behind it from one that is
+// there but refused, with the reason (the system's, or the rule's).
+OpenedFile try_open_regular_file(const std::string& path);
 
 // The file opened for binary reading, or nullptr when it cannot be opened, is no regular
 // file, is reached through a link the rule refuses, or belongs to the kernel's own file

@@ -137,7 +137,23 @@ ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, b
   DirectoryLock lock(directory_of(path));
   if (!lock.take()) return failure("Another program is writing it");
   remove_leftovers(path);
-  const std::string contents = compose(reads_current ? read_regular_file(path) : std::nullopt);
+  std::optional<std::string> now;
+  if (reads_current) {
+    // A file that is there but cannot be read is not rewritten: what it holds would be lost.
+    const OpenedFile opened = try_open_regular_file(path);
+    if (opened.status == OpenStatus::refused) return failure(opened.why);
+    if (opened.file) {
+      std::string bytes;
+      std::array<char, 65536> buffer;
+      for (std::size_t got;
+           (got = std::fread(buffer.data(), 1, buffer.size(), opened.file.get())) > 0;) {
+        bytes.append(buffer.data(), got);
+      }
+      if (std::ferror(opened.file.get())) return os_failure(errno);
+      now = std::move(bytes);
+    }
+  }
+  const std::string contents = compose(now);
   const std::string temp_path = path + std::string(kTemporarySuffix);
   UniqueFd fd = open_temporary(path, temp_path);
   if (!fd.valid()) {

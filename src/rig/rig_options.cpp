@@ -1,6 +1,7 @@
 // Parsing the rig options, the remembered choice, and building the backend.
 #include "rig/rig_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -47,9 +48,23 @@ bool option_value(int argc, char** argv, int& i, std::string_view name, std::str
   return false;
 }
 
+// A control character (a line break, a CR) in a value would break the line it is written on
+// in MERIDAN.RIG, or add one of its own.
+bool has_control_character(std::string_view value) {
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
 bool apply(RigOptions& options, std::string_view key, const std::string& value,
            std::string& error) {
   long n = 0;
+  if (has_control_character(value)) {
+    error = "--" + std::string(key) +
+            " takes no control characters (a line break, a CR, a TAB and the like).";
+    return false;
+  }
   if (key == "rig") {
     if (value == "none") {
       options.forget = true;
@@ -171,13 +186,26 @@ Parsed<RigOptions> settle_rig_choice(RigOptions options) {
     }
     return options;
   }
-  File file = open_regular_file(path);
-  if (!file) return options;
+  // No file (or a link to /dev/null, which keeps no choice): the serial line. One that is there
+  // but cannot be read stops the start: driving the serial line instead could send commands
+  // to whatever device is behind it.
+  const OpenedFile opened = try_open_regular_file(path);
+  if (opened.status == OpenStatus::missing || opened.status == OpenStatus::null_device) {
+    return options;
+  }
+  if (!opened.file) {
+    return Parsed<RigOptions>::refused(path + " cannot be read: " + opened.why +
+                                       ". Delete it or give --rig.");
+  }
   std::string text;
   char buffer[1024];
-  for (std::size_t n;
-       (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0 && text.size() < 64 * 1024;) {
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, opened.file.get())) > 0 &&
+                      text.size() < 64 * 1024;) {
     text.append(buffer, n);
+  }
+  if (std::ferror(opened.file.get())) {
+    return Parsed<RigOptions>::refused(path + " cannot be read: " + std::strerror(errno) +
+                                       ". Delete it or give --rig.");
   }
   if (auto remembered = parse_rig_file(text)) return *remembered;
   return Parsed<RigOptions>::refused(path + " is not a receiver choice; delete it or give --rig.");

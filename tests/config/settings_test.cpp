@@ -69,15 +69,36 @@ TEST_F(SettingsTest, MissingFileIsCreatedWithTheTwelveBuiltInLines) {
   EXPECT_EQ(calls_, (std::vector<std::string>{"A:A0", "B:B0", "D:D4", "G:G0"}));
 }
 
-TEST_F(SettingsTest, UncreatableFileGivesBothMessagesAndBuiltInValues) {
+TEST_F(SettingsTest, UncreatableFileGivesTheReasonBothMessagesAndBuiltInValues) {
   fs::create_symlink("no-such-directory/MERIDAN.INI", "MERIDAN.INI");
   memory_.a = "A1";  // whatever was held before is replaced by the built-in lines
-  read_settings(settings_, memory_, hooks_, err_);
+  EXPECT_EQ(read_settings(settings_, memory_, hooks_, err_).left_alone_because,
+            "It is a link to nothing");
   EXPECT_EQ(err_.str(),
+            "MERIDAN.INI: It is a link to nothing.\n"
             "Could not find or create MERIDAN.INI\nProgram using internal default settings.");
   EXPECT_EQ(memory_.a, "A0");
   EXPECT_EQ(settings_.port, "COM1");
   EXPECT_TRUE(calls_.empty());
+}
+
+// A missing file in a folder that cannot take it (a disk that is full, here one that takes
+// no byte): the system's reason on a line of its own before the two messages.
+TEST_F(SettingsTest, FileThatCannotBeCreatedSaysWhy) {
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit none = old_limit;
+  none.rlim_cur = 0;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  const SettingsFileState state = read_settings(settings_, memory_, hooks_, err_);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(state.left_alone_because, "");  // nothing there to lose: EXIT tries again
+  EXPECT_EQ(err_.str(),
+            "MERIDAN.INI: File too large.\n"
+            "Could not find or create MERIDAN.INI\nProgram using internal default settings.");
+  EXPECT_FALSE(fs::exists("MERIDAN.INI"));
 }
 
 TEST_F(SettingsTest, KeysAreCaseSensitiveAndUnknownLinesIgnored) {

@@ -106,6 +106,7 @@ TEST_F(HostileFiles, IniThatIsADirectoryGivesTheMessagesAndBuiltInSettings) {
   Session session;
   ASSERT_TRUE(session.app().start());
   EXPECT_EQ(session.err(),
+            "MERIDAN.INI: Is a directory.\n"
             "Could not find or create MERIDAN.INI\nProgram using internal default settings.");
   EXPECT_EQ(session.headless().opened_port(), "COM1");
   ASSERT_TRUE(session.app().pass());
@@ -116,18 +117,24 @@ TEST_F(HostileFiles, IniThatIsADirectoryGivesTheMessagesAndBuiltInSettings) {
 }
 
 // A FIFO in place of MERIDAN.INI and of the common file: with no writer, opening either for
-// reading would wait for ever. Both count as files that cannot be opened.
+// reading would wait for ever. Both count as files that cannot be read, and EXIT leaves
+// the FIFO as it is, as it leaves every settings file that was there but not read.
 TEST_F(HostileFiles, FifosInPlaceOfTheFilesDoNotHoldTheProgram) {
   ASSERT_EQ(::mkfifo("MERIDAN.INI", 0644), 0);
   ASSERT_EQ(::mkfifo("cmnband.mrd", 0644), 0);
   Session session;
   ASSERT_TRUE(session.app().start());
   EXPECT_EQ(session.err(),
+            "MERIDAN.INI: It is a FIFO, not a file.\n"
             "Could not find or create MERIDAN.INI\nProgram using internal default settings.");
   ASSERT_TRUE(session.app().pass());
   EXPECT_FALSE(session.click(kExit));
-  // EXIT replaced the FIFO with the settings file.
-  EXPECT_TRUE(fs::is_regular_file("MERIDAN.INI"));
+  EXPECT_NE(session.err().find("MERIDAN.INI could not be written; the settings of this run are "
+                               "not saved.\nIt could not be read at start-up, so it is left as "
+                               "it was: It is a FIFO, not a file.\n"),
+            std::string::npos)
+      << session.err();
+  EXPECT_TRUE(fs::is_fifo("MERIDAN.INI"));
   EXPECT_TRUE(fs::is_fifo("cmnband.mrd"));
 }
 

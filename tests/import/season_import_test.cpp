@@ -3,9 +3,14 @@
 // code, frequencies below 90 kHz, stations whose initials are a well-known broadcaster's,
 // China National Radio 11/13/17, abbreviations in brackets and in the name), and files that
 // are cut short, missing, endless or full of absurd numbers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -184,8 +189,7 @@ TEST_F(SeasonImport, AnUnreadableSettingsFileIsNeverWritten) {
   // A link to nowhere is a file that cannot be read, not a missing one.
   fs::create_symlink("elsewhere/MERIDAN.INI", "MERIDAN.INI");
   EXPECT_EQ(run({"eibi", kSeason}), kImportFailed);
-  EXPECT_NE(err_.str().find("cannot read MERIDAN.INI: No such file or directory"),
-            std::string::npos)
+  EXPECT_NE(err_.str().find("cannot read MERIDAN.INI: It is a link to nothing"), std::string::npos)
       << err_.str();
   EXPECT_FALSE(fs::exists("meridan"));
   EXPECT_TRUE(fs::is_symlink("MERIDAN.INI"));
@@ -199,17 +203,52 @@ TEST_F(SeasonImport, AnUnreadableSettingsFileIsNeverWritten) {
 }
 
 TEST(BoundedRead, EndlessAndGiantInputsAreRefusedAfterReadingLittle) {
-  const BoundedRead zero = read_bounded("/dev/zero");
-  EXPECT_FALSE(zero.bytes);
-  EXPECT_EQ(zero.error, "line 1 is longer than 4096 bytes, which no schedule has");
-  // Many short lines: refused at the total.
   const std::string path = ::testing::TempDir() + "meridan-bounded-read.txt";
+  write_file(path, std::string(5000, 'x'));
+  const BoundedRead wide = read_bounded(path);
+  EXPECT_FALSE(wide.bytes);
+  EXPECT_EQ(wide.error, "line 1 is longer than 4096 bytes, which no schedule has");
+  // Many short lines: refused at the total.
   write_file(path, std::string(3000, '\n'));
   EXPECT_TRUE(read_bounded(path, 4096, 100).bytes);
   const BoundedRead big = read_bounded(path, 2048, 100);
   EXPECT_FALSE(big.bytes);
   EXPECT_NE(big.error.find("larger than"), std::string::npos);
   fs::remove(path);
+}
+
+// What the kernel serves is no schedule: devices and the files of /proc and /sys are refused
+// before a byte is read (/proc/kmsg would wait for the next kernel message, and take it from
+// the system's log), and a pipe whose writer sends nothing does not hold the import.
+TEST_F(SeasonImport, NothingTheKernelServesIsReadOrHoldsTheImport) {
+  ::alarm(60);  // a hang fails the test instead of holding the run
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {{"/proc/kmsg", "it is one of the kernel's files, not a schedule"},
+               {"/proc/self/status", "it is one of the kernel's files, not a schedule"},
+               {"/sys/kernel/uevent_seqnum", "it is one of the kernel's files, not a schedule"},
+               {"/dev/zero", "it is a device, not a file"},
+               {"/dev/tty", "it is a device, not a file"}};
+  for (const auto& c : cases) {
+    if (!fs::exists(c.path)) {
+      std::cout << c.path << " is not here: not tried\n";
+      continue;
+    }
+    EXPECT_EQ(run({"eibi", c.path}), kImportFailed) << c.path;
+    EXPECT_EQ(err_.str(), "meridan-import: cannot read " + std::string(c.path) + ": " + c.reason +
+                              ". Nothing was written.\n");
+  }
+  EXPECT_FALSE(fs::exists("meridan"));
+  ASSERT_EQ(::mkfifo("silent.csv", 0644), 0);
+  const int writer = ::open("silent.csv", O_RDWR | O_NONBLOCK);  // a writer that never writes
+  ASSERT_GE(writer, 0);
+  const BoundedRead silent = read_bounded("silent.csv", kScheduleByteLimit, kScheduleLineLimit,
+                                          std::chrono::milliseconds(200));
+  ::close(writer);
+  ::alarm(0);
+  EXPECT_FALSE(silent.bytes);
+  EXPECT_EQ(silent.error, "nothing came through it for 200 ms");
 }
 
 TEST(SummaryTable, SevenDigitCountsStayApart) {

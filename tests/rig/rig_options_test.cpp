@@ -3,8 +3,11 @@
 #include "rig/rig_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/scratch_directory.h"
 
@@ -49,6 +52,88 @@ TEST_F(RememberRigChoice, AFileThatCannotBeWrittenSaysSo) {
   const RememberResult result = remember_rig_choice(given(2028));
   EXPECT_EQ(result.status, RememberStatus::failed);
   EXPECT_EQ(result.error, "Could not update MERIDAN.RIG; the receiver choice is not remembered.");
+}
+
+// A MERIDAN.RIG that is there but cannot be read stops the start with the reason, as a
+// malformed one does: going on with the serial line would drive whatever device is behind it.
+// (Mode 000 and another user's link are tried as a user of their own: system/others_files.sh.)
+TEST_F(RememberRigChoice, AChoiceThatCannotBeReadStopsTheStart) {
+  const struct {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "It is a FIFO, not a file"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "Is a directory"},
+      {"a link to a device",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "It is a link to no regular file"},
+      {"a link to nothing",
+       [](const std::string& p) { std::filesystem::create_symlink("gone/MERIDAN.RIG", p); },
+       "It is a link to nothing"},
+  };
+  for (const auto& c : cases) {
+    c.make(path_);
+    const Parsed<RigOptions> settled = settle_rig_choice(RigOptions{});
+    EXPECT_FALSE(settled) << c.name;
+    EXPECT_EQ(settled.reason(),
+              "MERIDAN.RIG cannot be read: " + std::string(c.reason) + ". Delete it or give --rig.")
+        << c.name;
+    std::filesystem::remove(path_);
+  }
+  // No file at all, or a link to /dev/null (which keeps no choice): the serial line.
+  EXPECT_TRUE(settle_rig_choice(RigOptions{}));
+  EXPECT_EQ(settle_rig_choice(RigOptions{})->model, 0);
+  std::filesystem::create_symlink("/dev/null", path_);
+  EXPECT_EQ(settle_rig_choice(RigOptions{})->model, 0);
+}
+
+// A value holding a line break would add a line of its own to MERIDAN.RIG (rig=1: the next
+// start drives another model); one ending in CRs would lose one at every save. Every value
+// that goes into the file is refused with a control character in it, and what is accepted
+// reads back as it was written.
+TEST(RigOptionValues, ControlCharactersAreRefusedAndNothingInjectsALine) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--rig-conf", "timeout=500\nrig=1"}, "--rig-conf takes no control characters"},
+      {{"--rig-conf=civaddr=0x94\r"}, "--rig-conf takes no control characters"},
+      {{"--rig-file", "/dev/ttyUSB0\r\r"}, "--rig-file takes no control characters"},
+      {{"--rig-file=/dev/ttyUSB0\nrig=1"}, "--rig-file takes no control characters"},
+      {{"--rig-conf", "a=\tb"}, "--rig-conf takes no control characters"},
+      {{"--rig-speed", "9600\n"}, "--rig-speed takes no control characters"},
+      {{"--rig", "2028\nrig-file=x"}, "--rig takes no control characters"},
+      {{"--aux-width", "500\r"}, "--aux-width takes no control characters"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = {"meridan"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    RigOptions options;
+    std::string error;
+    int i = 1;
+    ASSERT_TRUE(take_rig_option(static_cast<int>(argv.size()), argv.data(), i, options, error));
+    EXPECT_TRUE(error.starts_with(c.error)) << c.arguments.back() << ": " << error;
+    EXPECT_TRUE(options.conf.empty());
+    EXPECT_TRUE(options.file.empty());
+  }
+  // What the file holds is checked the same way: a line that ends in two CRs keeps one after
+  // the line end is taken off, and is refused.
+  EXPECT_FALSE(parse_rig_file("rig=2028\nrig-file=/dev/ttyUSB0\r\r\n"));
+  RigOptions accepted;
+  accepted.model = 2028;
+  accepted.file = "/dev/serial/by-id/usb-FTDI x=y #1";
+  accepted.speed = "9600";
+  accepted.conf = {"timeout=500", "civaddr=0x94", "a= b=c"};
+  const auto again = parse_rig_file(rig_file_text(accepted));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->model, 2028);
+  EXPECT_EQ(again->file, accepted.file);
+  EXPECT_EQ(again->conf, accepted.conf);
 }
 
 }  // namespace

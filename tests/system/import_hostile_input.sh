@@ -67,7 +67,7 @@ measure() {  # NAME FILE [MESSAGE]
 
 truncate -s 1G sparse.csv
 measure sparse sparse.csv 'cannot read sparse.csv: line 1 is longer than 4096 bytes, which no schedule has. Nothing was written.'
-measure zero /dev/zero 'cannot read /dev/zero: line 1 is longer than 4096 bytes'
+measure zero /dev/zero "cannot read /dev/zero: it is a device, not a file. Nothing was written."
 
 mkfifo endless.csv
 yes '5950;1400-1500;;CUB;R Havana Cuba;S;CAm;;1;;' >endless.csv 2>/dev/null &

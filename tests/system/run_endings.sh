@@ -52,6 +52,41 @@ ended_with 1
 grep -q "display connection is lost" "$run/err2" || fail "no word of the lost display"
 echo "X server killed: saved"
 
+# ---- The X server killed when MERIDAN.INI cannot be written (a disk that takes no byte more:
+# the file size limit 0, its signal ignored): only what happened is said, that the settings
+# are not saved and why, never that they are.
+cat >"$work/full-disk.sh" <<'WRAPPER'
+#!/bin/bash
+# The output goes through pipes, which the limit does not touch, to where it went.
+exec 1> >(exec cat) 2> >(exec cat >&2)
+trap '' XFSZ
+ulimit -f 0
+exec "$MERIDAN_BIN/meridan" "$@"
+WRAPPER
+chmod +x "$work/full-disk.sh"
+ini='port=COM1\nbaud=1200\ndatapath=c:\\meridan\ntimeshift=0\nA0\nB0\nC001\nD4\nE1\nF00113000\nG0\nI0\n'
+printf "$ini" >"$run/MERIDAN.INI"
+start_display
+xvfb=${children[-1]}
+real_bin=$bin
+bin="$work/full-disk.sh"
+start_program 4
+bin=$real_bin
+choose_usb
+kill -KILL "$xvfb"
+{ wait "$xvfb"; } 2>/dev/null
+wait_until 15 stopped || fail "program still running after the X server went"
+wait "$pid"
+status=$?
+[ "$status" -eq 1 ] || fail "exit status $status after the X server went, expected 1"
+said() { grep -q "could not be written" "$run/err4"; }
+wait_until 5 said || fail "no word of the settings not saved"
+grep -q "are saved" "$run/err4" && fail "said the settings are saved: $(cat "$run/err4")"
+grep -qx "The display connection is lost." "$run/err4" || fail "no word of the lost display"
+[ "$(cat "$run/MERIDAN.INI")" = "$(printf "$ini")" ] || fail "MERIDAN.INI changed"
+rm -f "$run/MERIDAN.INI"
+echo "X server killed, MERIDAN.INI not writable: $(tr '\n' ' ' <"$run/err4")"
+
 # ---- The line's far end suspended: the program stays live and obeys SIGTERM.
 if [ "$(id -u)" != 0 ]; then
   echo "skipped the stalled line: filling the line's buffer from outside needs root"
