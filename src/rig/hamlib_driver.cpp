@@ -62,6 +62,7 @@ std::string HamlibDriver::describe() const {
 
 RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
   close();
+  mode_unanswered_ = false;
   rig_ = rig_init(static_cast<rig_model_t>(setup_.model));
   if (!rig_) {
     detail = "unknown model";
@@ -174,9 +175,11 @@ RigResult HamlibDriver::read(RigReading& reading) {
   reading.hz = static_cast<long long>(hz + 0.5);
   rmode_t mode = RIG_MODE_NONE;
   pbwidth_t width = 0;
-  code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
-  // A rig that cannot say its mode still reports its frequency.
+  // A rig that cannot say its mode still reports its frequency; one that did not answer the
+  // question is not asked again on this connection.
   reading.mode = -1;
+  if (mode_unanswered_) return RigResult::ok;
+  code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
   if (code == RIG_OK) {
     for (int m = 0; m < 7; ++m) {
       if (mode == kModes[m]) reading.mode = m;
@@ -185,7 +188,7 @@ RigResult HamlibDriver::read(RigReading& reading) {
       if (const auto alias = mode_from_rig_name(rig_strrmode(mode))) reading.mode = *alias;
     }
   } else if (result_of(code) == RigResult::lost) {
-    return RigResult::lost;
+    mode_unanswered_ = true;
   }
   return RigResult::ok;
 }
