@@ -4,6 +4,7 @@
 #include <hamlib/rig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +33,18 @@ RigResult result_of(int code) {
 // The library prints its traces on the error output unless told otherwise.
 void quiet() {
   rig_set_debug(RIG_DEBUG_NONE);
+}
+
+// The short reason a rig could not be opened: the system's for a device that could not be
+// used, the library's message for its error code otherwise. (The library's rigerror() gives
+// its whole debug trace in some versions, not the reason.)
+std::string open_failure(int code, int system_error) {
+  if (-code == RIG_EIO && system_error != 0) return std::strerror(system_error);
+  std::string text = rigerror2(code);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text;
 }
 
 bool set_conf(RIG* rig, const std::string& key, const std::string& value, std::string& detail) {
@@ -84,10 +97,10 @@ RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
       return RigResult::refused;
     }
   }
+  errno = 0;
   const int code = rig_open(rig_);
   if (code != RIG_OK) {
-    detail = rigerror(code);
-    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    detail = open_failure(code, errno);
     return RigResult::lost;
   }
 
