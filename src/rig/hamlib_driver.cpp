@@ -194,6 +194,7 @@ RigResult HamlibDriver::read(RigReading& reading) {
   if (mode_unanswered_) return RigResult::ok;
   code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
   if (code == RIG_OK) {
+    reading.passband_hz = width > 0 ? static_cast<long>(width) : 0;
     for (int m = 0; m < 7; ++m) {
       if (mode == kModes[m]) reading.mode = m;
     }

@@ -377,6 +377,8 @@ RigResult NetRigDriver::read(RigReading& reading) {
   if (result == RigResult::lost) mode_unanswered_ = true;
   if (result == RigResult::ok) {
     if (const auto m = mode_from_rig_name(reply[0])) reading.mode = *m;
+    long long width = 0;
+    if (signed_number(reply[1], width) && width > 0) reading.passband_hz = static_cast<long>(width);
   }
   return RigResult::ok;
 }

@@ -465,7 +465,9 @@ std::vector<ReceiverReport> RigReceiver::note_reading(const RigReading& reading,
     found.push_back(r);
   }
   auto& m = applied_[index_of(RigOpKind::mode)];
-  if (reading.mode >= 0 && (reported == Reported::always || !m || m->mode != reading.mode)) {
+  if (reading.mode >= 0 && (reported == Reported::always || !m || m->mode != reading.mode ||
+                            reading.passband_hz != reported_passband_)) {
+    reported_passband_ = reading.passband_hz;
     RigOp op;
     op.kind = RigOpKind::mode;
     op.mode = reading.mode;
@@ -476,6 +478,7 @@ std::vector<ReceiverReport> RigReceiver::note_reading(const RigReading& reading,
     ReceiverReport r;
     r.kind = ReceiverReport::Kind::mode;
     r.mode = reading.mode + 1;
+    r.passband_hz = reading.passband_hz;
     found.push_back(r);
   }
   return found;

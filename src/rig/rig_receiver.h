@@ -112,6 +112,7 @@ class RigReceiver final : public Receiver {
   RigFeatures features_;
   Settings applied_;
   std::array<bool, 7> said_no_mode_{};
+  long reported_passband_ = 0;  // the passband of the last mode report
   bool said_no_agc_ = false;
   bool said_no_attenuator_ = false;
   // Features the rig did not answer, per setting kind, kept across connections.
