@@ -62,6 +62,7 @@ struct App::State {
   ButtonGroup bandwidths = bandwidth_group();
   ButtonGroup keys = function_key_group();
   Switches switches;
+  long passband_hz = 0;  // as the receiver last reported it
   ChannelPanel channels;
   ClockState clock;
   StationReadout readout;
@@ -112,7 +113,7 @@ struct App::State {
   void follow_rig() {
     if (receiver) {
       follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface,
-                      messages);
+                      messages, passband_hz);
     }
   }
   // Writes MERIDAN.INI; false (after saying why on `report`) when it is not saved.
@@ -500,6 +501,21 @@ bool App::press_mode(int n) {
   select_button(s.modes, n, s.surface);
   s.link.send_command(button_command(s.modes, n));
   return true;
+}
+
+long App::reported_passband_hz() const {
+  return state_->passband_hz;
+}
+
+int App::switch_state(std::size_t index) const {
+  return state_->switches.table.at(index).state;
+}
+
+bool App::set_switch_state(std::size_t index, int state) {
+  State& s = *state_;
+  if (s.ended || !s.started || index >= s.switches.table.size()) return false;
+  SwitchTargets targets = s.switch_targets();
+  return set_switch(s.switches, index, state, s.surface, targets);
 }
 
 bool App::ended() const {

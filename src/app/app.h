@@ -74,6 +74,14 @@ class App {
   bool request_frequency(double khz);
   // As a press on mode button n: highlight, command, slot D. False for no such button.
   bool press_mode(int n);
+  // The passband the receiver last reported with its mode, in Hz; 0 when it reports none
+  // (the serial line never does).
+  long reported_passband_hz() const;
+  // The state of switch `index` (kAgc, kAtten, ...).
+  int switch_state(std::size_t index) const;
+  // As presses on switch `index` until it shows `state`: drawn and carried out once, as one
+  // press. False for no such state.
+  bool set_switch_state(std::size_t index, int state);
 
   bool ended() const;
   int exit_status() const;

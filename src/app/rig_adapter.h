@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "panel/toggle_switch.h"
 #include "rigctl/rig_control.h"
 #include "rigctl/rigctl_server.h"
 
@@ -22,6 +23,11 @@ class AppRigControl final : public RigControl {
   }
   int mode() const override { return app_.selected_mode(); }
   bool set_mode(int n) override { return app_.press_mode(n); }
+  long passband_hz() const override { return app_.reported_passband_hz(); }
+  int agc() const override { return app_.switch_state(kAgc); }
+  bool set_agc(int state) override { return app_.set_switch_state(kAgc, state); }
+  bool attenuator_on() const override { return app_.switch_state(kAtten) == 1; }
+  bool set_attenuator(bool on) override { return app_.set_switch_state(kAtten, on ? 1 : 0); }
 
  private:
   App& app_;

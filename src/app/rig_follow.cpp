@@ -43,7 +43,7 @@ void follow_mode(int n, CommandMemory& memory, ButtonGroup& modes, Surface& surf
 
 void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, TuningState& tuning,
                      CommandMemory& memory, ButtonGroup& modes, Surface& surface,
-                     MessageSink& messages) {
+                     MessageSink& messages, long& passband_hz) {
   if (reports.empty()) return;
   const int colour = surface.colour();
   const int text_colour = surface.text_colour();
@@ -54,6 +54,7 @@ void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, T
         break;
       case ReceiverReport::Kind::mode:
         follow_mode(r.mode, memory, modes, surface);
+        passband_hz = r.passband_hz;
         break;
       case ReceiverReport::Kind::message:
         messages.show({r.text, r.tone});

@@ -17,9 +17,10 @@ namespace meridan {
 // A new frequency becomes slot F, the Freq field and the dial cursor (at its column when the
 // bar or dial shows it); a new mode the highlighted mode button and slot D; a message goes to
 // the message sink in its tone. Nothing is sent back. A typed frequency waiting for this
-// pass wins over a reported one. The surface's colours are left as they were.
+// pass wins over a reported one. The passband reported with a mode becomes `passband_hz`.
+// The surface's colours are left as they were.
 void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, TuningState& tuning,
                      CommandMemory& memory, ButtonGroup& modes, Surface& surface,
-                     MessageSink& messages);
+                     MessageSink& messages, long& passband_hz);
 
 }  // namespace meridan

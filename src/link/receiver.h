@@ -13,12 +13,13 @@ namespace meridan {
 struct ReceiverReport {
   enum class Kind {
     frequency,  // the receiver is on `hz` (its knob was turned, or another program tuned it)
-    mode,       // the receiver is in mode button `mode` (1..7)
+    mode,       // the receiver is in mode button `mode` (1..7), with `passband_hz` (0: not said)
     message,    // `text` for the message line, in `tone`
   };
   Kind kind = Kind::message;
   long long hz = 0;
   int mode = 0;
+  long passband_hz = 0;
   std::string text;
   MessageTone tone = MessageTone::failure;
 };

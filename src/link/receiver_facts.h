@@ -24,6 +24,26 @@ inline constexpr std::array<ReceiverChoice, 7> kReceiverModes = {{
     {"FAX", "D6"},
 }};
 
+// Mode names a rig may report or a network client may ask for that have no button of their
+// own, and the mode (0..6, as kReceiverModes) that stands for each: a rig reporting one shows
+// that button, and a client asking for one gets that button pressed.
+struct ReceiverModeAlias {
+  std::string_view name;
+  int mode;
+};
+inline constexpr std::array<ReceiverModeAlias, 10> kReceiverModeAliases = {{
+    {"RTTYR", 0},
+    {"CWR", 1},
+    {"CWU", 1},
+    {"CWL", 1},
+    {"PKTUSB", 2},
+    {"PKTLSB", 3},
+    {"SAM", 4},
+    {"AMS", 4},
+    {"PKTFM", 5},
+    {"WFM", 5},
+}};
+
 // In the order of the bandwidth buttons, 1..4: command Bn is bandwidth button n + 1.
 inline constexpr std::array<ReceiverChoice, 4> kReceiverBandwidths = {{
     {"WIDE", "B0"},

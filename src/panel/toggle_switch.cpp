@@ -79,6 +79,18 @@ int click_switch(Switches& switches, int x, int y, Surface& surface, SwitchTarge
   return hit;
 }
 
+bool set_switch(Switches& switches, std::size_t index, int state, Surface& surface,
+                SwitchTargets& targets) {
+  if (index >= switches.table.size()) return false;
+  ToggleSwitch& s = switches.table[index];
+  if (state < 0 || state >= s.state_count()) return false;
+  s.state = state;
+  blank_state_cell(surface, s);
+  draw_state_caption(surface, s);
+  carry_out(switches, s, targets);
+  return true;
+}
+
 void apply_switches(Switches& switches, int shifted_hour, Surface& surface,
                     SwitchTargets& targets) {
   for (ToggleSwitch& s : switches.table) {

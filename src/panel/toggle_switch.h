@@ -80,6 +80,11 @@ void draw_switches(Surface& surface, const Switches& switches);
 // state. Returns the switch's number (1-5) or -1 when no switch was hit.
 int click_switch(Switches& switches, int x, int y, Surface& surface, SwitchTargets& targets);
 
+// Switch `index` to `state`, shown and carried out as a press that lands on it. False (and
+// nothing done) for a state the switch does not have.
+bool set_switch(Switches& switches, std::size_t index, int state, Surface& surface,
+                SwitchTargets& targets);
+
 // Carries out every switch's state in table order. With auto_database on, Dbase takes the
 // shifted hour (0-23) as its database and state.
 void apply_switches(Switches& switches, int shifted_hour, Surface& surface, SwitchTargets& targets);

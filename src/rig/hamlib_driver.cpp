@@ -4,6 +4,7 @@
 #include <hamlib/rig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,18 @@ void quiet() {
   rig_set_debug(RIG_DEBUG_NONE);
 }
 
+// The short reason a rig could not be opened: the system's for a device that could not be
+// used, the library's message for its error code otherwise. (The library's rigerror() gives
+// its whole debug trace in some versions, not the reason.)
+std::string open_failure(int code, int system_error) {
+  if (-code == RIG_EIO && system_error != 0) return std::strerror(system_error);
+  std::string text = rigerror2(code);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text;
+}
+
 bool set_conf(RIG* rig, const std::string& key, const std::string& value, std::string& detail) {
   const token_t token = rig_token_lookup(rig, key.c_str());
   if (token == RIG_CONF_END || rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
@@ -62,6 +75,7 @@ std::string HamlibDriver::describe() const {
 
 RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
   close();
+  mode_unanswered_ = false;
   rig_ = rig_init(static_cast<rig_model_t>(setup_.model));
   if (!rig_) {
     detail = "unknown model";
@@ -83,10 +97,10 @@ RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
       return RigResult::refused;
     }
   }
+  errno = 0;
   const int code = rig_open(rig_);
   if (code != RIG_OK) {
-    detail = rigerror(code);
-    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    detail = open_failure(code, errno);
     return RigResult::lost;
   }
 
@@ -174,10 +188,13 @@ RigResult HamlibDriver::read(RigReading& reading) {
   reading.hz = static_cast<long long>(hz + 0.5);
   rmode_t mode = RIG_MODE_NONE;
   pbwidth_t width = 0;
-  code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
-  // A rig that cannot say its mode still reports its frequency.
+  // A rig that cannot say its mode still reports its frequency; one that did not answer the
+  // question is not asked again on this connection.
   reading.mode = -1;
+  if (mode_unanswered_) return RigResult::ok;
+  code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
   if (code == RIG_OK) {
+    reading.passband_hz = width > 0 ? static_cast<long>(width) : 0;
     for (int m = 0; m < 7; ++m) {
       if (mode == kModes[m]) reading.mode = m;
     }
@@ -185,7 +202,7 @@ RigResult HamlibDriver::read(RigReading& reading) {
       if (const auto alias = mode_from_rig_name(rig_strrmode(mode))) reading.mode = *alias;
     }
   } else if (result_of(code) == RigResult::lost) {
-    return RigResult::lost;
+    mode_unanswered_ = true;
   }
   return RigResult::ok;
 }

@@ -42,6 +42,7 @@ class HamlibDriver final : public RigDriver {
   std::string name_;  // "Kenwood TS-480"
   s_rig* rig_ = nullptr;
   std::vector<int> memory_numbers_;  // the rig's channel numbers for MERIDAN's 0..199
+  bool mode_unanswered_ = false;     // the rig gave no answer when asked its mode
 };
 
 // The maker and model name of a model the library knows, or nothing.

@@ -176,6 +176,7 @@ std::string NetRigDriver::describe() const {
 
 RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
   close();
+  mode_unanswered_ = false;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -369,10 +370,15 @@ RigResult NetRigDriver::read(RigReading& reading) {
   if (!signed_number(text.substr(0, dot), hz)) return RigResult::refused;
   reading.hz = hz;
   reading.mode = -1;
+  // A server that did not answer the mode question is not asked again on this connection;
+  // only the frequency decides whether it is still there.
+  if (mode_unanswered_) return RigResult::ok;
   result = ask("m", 2, reply);
-  if (result == RigResult::lost) return result;
+  if (result == RigResult::lost) mode_unanswered_ = true;
   if (result == RigResult::ok) {
     if (const auto m = mode_from_rig_name(reply[0])) reading.mode = *m;
+    long long width = 0;
+    if (signed_number(reply[1], width) && width > 0) reading.passband_hz = static_cast<long>(width);
   }
   return RigResult::ok;
 }

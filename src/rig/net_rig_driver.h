@@ -46,6 +46,7 @@ class NetRigDriver final : public RigDriver {
   std::chrono::milliseconds timeout_;
   UniqueFd fd_;
   std::string input_;
+  bool mode_unanswered_ = false;  // the server gave no answer when asked the mode
 };
 
 }  // namespace meridan

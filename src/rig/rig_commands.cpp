@@ -25,17 +25,6 @@ RigOp mode_op(int mode, Passband passband) {
   return op;
 }
 
-struct ModeAlias {
-  std::string_view name;
-  int mode;
-};
-
-// Rig modes that have no button of their own, and the button that stands for each.
-constexpr ModeAlias kModeAliases[] = {
-    {"RTTYR", 0},  {"CWR", 1}, {"CWU", 1}, {"CWL", 1},   {"PKTUSB", 2},
-    {"PKTLSB", 3}, {"SAM", 4}, {"AMS", 4}, {"PKTFM", 5}, {"WFM", 5},
-};
-
 }  // namespace
 
 bool RigOp::same_setting(const RigOp& other) const {
@@ -60,7 +49,7 @@ std::optional<int> mode_from_rig_name(std::string_view name) {
   for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
     if (kReceiverModes[i].name == name) return static_cast<int>(i);
   }
-  for (const ModeAlias& alias : kModeAliases) {
+  for (const ReceiverModeAlias& alias : kReceiverModeAliases) {
     if (alias.name == name) return alias.mode;
   }
   return std::nullopt;

@@ -26,11 +26,12 @@ struct RigFeatures {
   bool memory = false;     // 200 channels of its own with store and recall
 };
 
-// A receiver's state as read back: the frequency, and the mode index 0..6 or -1 for a mode
-// without a button.
+// A receiver's state as read back: the frequency, the mode index 0..6 or -1 for a mode
+// without a button, and the passband in Hz (0 when the rig did not say).
 struct RigReading {
   long long hz = 0;
   int mode = -1;
+  long passband_hz = 0;
 };
 
 class RigDriver {

@@ -256,12 +256,18 @@ void RigReceiver::execute(const RigOp& op) {
     apply_channel(op);
     return;
   }
-  const RigResult result = apply_setting(op);
+  // A feature the receiver did not answer once is not tried again (and was said once).
+  const bool skipped = unanswered_[index_of(op.kind)];
+  const RigResult result = skipped ? RigResult::ok : apply_setting(op);
   if (result == RigResult::lost) {
-    lose_connection();
-    return;
+    if (!still_answers()) {
+      lose_connection();
+      return;
+    }
+    say_unanswered(op.kind);
+  } else if (result != RigResult::ok) {
+    say_unavailable(op, result);
   }
-  if (result != RigResult::ok) say_unavailable(op, result);
   // A setting the rig lacks is not tried again until another value is wanted.
   std::lock_guard lock(mutex_);
   applied_[index_of(op.kind)] = op;
@@ -335,6 +341,43 @@ void RigReceiver::say_unavailable(const RigOp& op, RigResult result) {
   }
 }
 
+bool RigReceiver::still_answers() {
+  RigReading reading;
+  return driver_->read(reading) != RigResult::lost;
+}
+
+void RigReceiver::say_unanswered(RigOpKind kind) {
+  const char* text = nullptr;
+  switch (kind) {
+    case RigOpKind::frequency:
+      // Tuning is never given up: the next frequency is sent, and the read-back shows where
+      // the receiver really is. Said once all the same.
+      if (said_no_answer_frequency_) return;
+      said_no_answer_frequency_ = true;
+      report_message("This receiver does not answer frequency commands.", kNoticeTone);
+      return;
+    case RigOpKind::mode:
+      text = "This receiver does not answer mode commands.";
+      break;
+    case RigOpKind::agc:
+      text = "This receiver does not answer AGC commands.";
+      break;
+    case RigOpKind::attenuator:
+      text = "This receiver does not answer attenuator commands.";
+      break;
+    case RigOpKind::store:
+    case RigOpKind::recall:
+      if (unanswered_memory_) return;
+      unanswered_memory_ = true;
+      report_message("This receiver does not answer memory commands.", kNoticeTone);
+      return;
+  }
+  bool& missing = unanswered_[index_of(kind)];
+  if (missing) return;
+  missing = true;
+  report_message(text, kNoticeTone);
+}
+
 void RigReceiver::apply_channel(const RigOp& op) {
   char text[96];
   if (op.channel < 0 || op.channel >= kChannelCount) {
@@ -343,9 +386,14 @@ void RigReceiver::apply_channel(const RigOp& op) {
     return;
   }
   if (features_.memory) {
+    if (unanswered_memory_) return;
     const RigResult result = op.kind == RigOpKind::store ? driver_->store_channel(op.channel)
                                                          : driver_->recall_channel(op.channel);
     if (result == RigResult::lost) {
+      if (still_answers()) {
+        say_unanswered(op.kind);
+        return;
+      }
       lose_connection();
       std::lock_guard lock(mutex_);
       queue_.push_front(op);
@@ -417,7 +465,9 @@ std::vector<ReceiverReport> RigReceiver::note_reading(const RigReading& reading,
     found.push_back(r);
   }
   auto& m = applied_[index_of(RigOpKind::mode)];
-  if (reading.mode >= 0 && (reported == Reported::always || !m || m->mode != reading.mode)) {
+  if (reading.mode >= 0 && (reported == Reported::always || !m || m->mode != reading.mode ||
+                            reading.passband_hz != reported_passband_)) {
+    reported_passband_ = reading.passband_hz;
     RigOp op;
     op.kind = RigOpKind::mode;
     op.mode = reading.mode;
@@ -428,6 +478,7 @@ std::vector<ReceiverReport> RigReceiver::note_reading(const RigReading& reading,
     ReceiverReport r;
     r.kind = ReceiverReport::Kind::mode;
     r.mode = reading.mode + 1;
+    r.passband_hz = reading.passband_hz;
     found.push_back(r);
   }
   return found;

@@ -61,6 +61,12 @@ class RigReceiver final : public Receiver {
   RigResult apply_setting(const RigOp& op);
   void apply_channel(const RigOp& op);
   void say_unavailable(const RigOp& op, RigResult result);
+  // After a command that got no answer: true when the rig still tells its frequency, so only
+  // that feature is missing; false when the rig is gone.
+  bool still_answers();
+  // Marks the feature of `kind` as one the rig does not answer (never tried again; a
+  // frequency is) and says so once.
+  void say_unanswered(RigOpKind kind);
   void say_once(bool& said, RigResult result, const char* missing, const char* refused);
   // Reads what the rig is on; false when nothing was read (the connection lost if it is gone).
   bool read_rig(RigReading& reading);
@@ -106,8 +112,13 @@ class RigReceiver final : public Receiver {
   RigFeatures features_;
   Settings applied_;
   std::array<bool, 7> said_no_mode_{};
+  long reported_passband_ = 0;  // the passband of the last mode report
   bool said_no_agc_ = false;
   bool said_no_attenuator_ = false;
+  // Features the rig did not answer, per setting kind, kept across connections.
+  std::array<bool, kSettingKinds> unanswered_{};
+  bool unanswered_memory_ = false;
+  bool said_no_answer_frequency_ = false;
 
   std::thread thread_;
 };

@@ -1,5 +1,5 @@
-// What the network port may read and change of the receiver: MERIDAN's own state, since the
-// receiver itself is never read. The application implements it.
+// What the network port may read and change of the receiver: MERIDAN's own state, with the
+// passband a rig reports (the serial line reports none). The application implements it.
 #pragma once
 
 namespace meridan {
@@ -15,6 +15,15 @@ class RigControl {
   virtual int mode() const = 0;
   // As a press on mode button n (1..7). False when refused.
   virtual bool set_mode(int n) = 0;
+  // The passband the receiver reported, in Hz; 0 when it reports none.
+  virtual long passband_hz() const { return 0; }
+  // The AGC switch: 0 Off, 1 Slow, 2 Fast; -1 for none.
+  virtual int agc() const { return -1; }
+  // As a press on the AGC switch that makes it show `state` (0..2). False when refused.
+  virtual bool set_agc(int /*state*/) { return false; }
+  // The Atten switch.
+  virtual bool attenuator_on() const { return false; }
+  virtual bool set_attenuator(bool /*on*/) { return false; }
 };
 
 }  // namespace meridan

@@ -78,18 +78,15 @@ constexpr std::array<Command, 24> kCommands{{
 constexpr std::array<unsigned, kReceiverModes.size()> kModeBits{0x10, 0x2,  0x4,   0x8,
                                                                 0x1,  0x20, 0x8000};
 
-// Data and reverse modes a client may ask for, and the mode button that gives them.
-struct ModeAlias {
-  std::string_view name;
-  int button;
-};
-constexpr std::array<ModeAlias, 5> kModeAliases{{
-    {"PKTUSB", 3},
-    {"PKTLSB", 4},
-    {"PKTFM", 6},
-    {"CWR", 2},
-    {"RTTYR", 1},
-}};
+// The levels the port reads and sets, as the protocol's bits and names (listed by bit).
+constexpr unsigned long long kLevelAtt = 1ULL << 1;
+constexpr unsigned long long kLevelAgc = 1ULL << 17;
+constexpr unsigned long long kLevelBits = kLevelAtt | kLevelAgc;
+constexpr std::string_view kLevelList = "ATT AGC \n";
+// The Atten switch's step in dB, as announced.
+constexpr int kAttenuatorDb = 10;
+// The AGC switch's states Off, Slow, Fast in the protocol's numbering.
+constexpr std::array<int, 3> kAgcValues{0, 3, 2};
 
 // Error codes as the protocol numbers them.
 constexpr int kOk = 0;
@@ -138,14 +135,19 @@ std::string make_dump_state() {
   text += step;
   text +=
       "0 0\n"
-      "0 0\n"  // no filter list: the passband is always reported as 0
-      "0\n"    // RIT
-      "0\n"    // XIT
-      "0\n"    // IF shift
-      "0\n"    // announcements
-      "\n"     // preamplifiers
-      "\n"     // attenuators
-      "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n"
+      "0 0\n"        // no filter list: the bandwidth buttons choose the passband
+      "0\n"          // RIT
+      "0\n"          // XIT
+      "0\n"          // IF shift
+      "0\n"          // announcements
+      "\n"           // preamplifiers
+      "10\n"         // attenuators: the Atten switch's one step
+      "0x0\n0x0\n";  // functions read, set
+  char levels[32];
+  std::snprintf(levels, sizeof levels, "0x%llx\n0x%llx\n", kLevelBits, kLevelBits);
+  text += levels;  // levels read, set
+  text +=
+      "0x0\n0x0\n"  // parameters read, set
       "vfo_ops=0x0\n"
       "ptt_type=0x0\n"
       "targetable_vfo=0x0\n"
@@ -236,13 +238,14 @@ long long round_to_receiver_step(double hz) {
   return std::llround(hz / step) * kReceiverStepHz;
 }
 
-// The mode button, 1..7, that a mode name of the protocol (or an alias of one) chooses.
+// The mode button, 1..7, that a mode name of the protocol chooses: a button's own, or one a
+// rig may report for it, as the rig's reports are read.
 std::optional<int> mode_number(std::string_view name) {
   for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
     if (kReceiverModes[i].name == name) return static_cast<int>(i) + 1;
   }
-  for (const ModeAlias& alias : kModeAliases) {
-    if (alias.name == name) return alias.button;
+  for (const ReceiverModeAlias& alias : kReceiverModeAliases) {
+    if (alias.name == name) return alias.mode + 1;
   }
   return std::nullopt;
 }
@@ -280,6 +283,12 @@ class ReplyText {
     }
   }
 
+  // A value without a key, in either form (a level's reading).
+  void line(std::string_view value) {
+    text_ += value;
+    text_ += separator_ ? *separator_ : '\n';
+  }
+
   // The end of a reading: the status only in the extended form.
   std::string got() {
     if (separator_) text_ += "RPRT 0\n";
@@ -313,6 +322,46 @@ std::string set_mode(const std::vector<std::string_view>& args, ReplyText& reply
   return reply.status(rig.set_mode(*n) ? kOk : kInvalid);
 }
 
+// AGC as the switch shows it, ATT as the Atten switch's step or 0.
+std::string get_level(const std::vector<std::string_view>& args, ReplyText& reply,
+                      RigControl& rig) {
+  if (args.empty()) return reply.status(kInvalid);
+  if (args[0] == "AGC") {
+    const int state = rig.agc();
+    if (state < 0 || state >= static_cast<int>(kAgcValues.size())) {
+      return reply.status(kNotAvailable);
+    }
+    reply.line(std::to_string(kAgcValues[static_cast<std::size_t>(state)]));
+    return reply.got();
+  }
+  if (args[0] == "ATT") {
+    reply.line(std::to_string(rig.attenuator_on() ? kAttenuatorDb : 0));
+    return reply.got();
+  }
+  return reply.status(kNotAvailable);
+}
+
+// AGC only to a value the switch has; ATT to 0 or the announced step.
+std::string set_level(const std::vector<std::string_view>& args, ReplyText& reply,
+                      RigControl& rig) {
+  if (args.size() < 2) return reply.status(kInvalid);
+  const std::optional<double> value = parse_number(args[1]);
+  if (!value) return reply.status(kInvalid);
+  if (args[0] == "AGC") {
+    for (std::size_t state = 0; state < kAgcValues.size(); ++state) {
+      if (*value == kAgcValues[state]) {
+        return reply.status(rig.set_agc(static_cast<int>(state)) ? kOk : kInvalid);
+      }
+    }
+    return reply.status(kInvalid);
+  }
+  if (args[0] == "ATT") {
+    if (*value != 0 && *value != kAttenuatorDb) return reply.status(kInvalid);
+    return reply.status(rig.set_attenuator(*value != 0) ? kOk : kInvalid);
+  }
+  return reply.status(kNotAvailable);
+}
+
 std::string run(const Command& command, const std::vector<std::string_view>& args,
                 std::optional<char> separator, RigControl& rig) {
   ReplyText reply(separator, command.long_name, args);
@@ -325,7 +374,7 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
       return set_frequency(args, reply, rig);
     case Verb::get_mode:
       reply.value("Mode", mode_name(rig.mode()));
-      reply.value("Passband", "0");
+      reply.value("Passband", std::to_string(rig.passband_hz()));
       return reply.got();
     case Verb::set_mode:
       return set_mode(args, reply, rig);
@@ -358,11 +407,15 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
       reply.value("XIT", "0");
       return reply.got();
     case Verb::get_level:
+      if (asks_list) return std::string(kLevelList);
+      return get_level(args, reply, rig);
+    case Verb::set_level:
+      if (asks_list) return std::string(kLevelList) + "RPRT 0\n";
+      return set_level(args, reply, rig);
     case Verb::get_func:
-      // Nothing of the kind can be read here: the list is empty.
+      // No function can be read or set here: the list is empty.
       if (asks_list) return "\n";
       return reply.status(kNotAvailable);
-    case Verb::set_level:
     case Verb::set_func:
       if (asks_list) return "\nRPRT 0\n";
       return reply.status(kNotAvailable);
@@ -372,7 +425,7 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
       }
       reply.value("Freq", std::to_string(rig.frequency_hz()));
       reply.value("Mode", mode_name(rig.mode()));
-      reply.value("Width", "0");
+      reply.value("Width", std::to_string(rig.passband_hz()));
       reply.value("Split", "0");
       reply.value("SatMode", "0");
       return reply.got();

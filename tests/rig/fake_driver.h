@@ -20,6 +20,7 @@ struct FakeRigState {
   int mode = 4;
   int failed_opens = 0;    // opens still to fail
   bool lose_next = false;  // the next set fails as a pulled cable would
+  bool gone = false;       // lost: nothing answers until the rig is opened again
   std::chrono::milliseconds delay{0};
   RigFeatures features;
 
@@ -47,6 +48,7 @@ class FakeDriver final : public RigDriver {
       return RigResult::lost;
     }
     s_.calls.push_back("open");
+    s_.gone = false;
     features = s_.features;
     return RigResult::ok;
   }
@@ -71,6 +73,7 @@ class FakeDriver final : public RigDriver {
   }
   RigResult read(RigReading& reading) override {
     std::lock_guard lock(s_.mutex);
+    if (s_.gone) return RigResult::lost;
     reading.hz = s_.hz;
     reading.mode = s_.mode;
     return RigResult::ok;
@@ -88,6 +91,7 @@ class FakeDriver final : public RigDriver {
     std::lock_guard lock(s_.mutex);
     if (s_.lose_next) {
       s_.lose_next = false;
+      s_.gone = true;
       s_.calls.push_back("lost: " + text);
       return RigResult::lost;
     }

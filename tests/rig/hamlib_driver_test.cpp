@@ -1,8 +1,12 @@
 // The rig library in this process, with its dummy rig (model 1): what it says of the rig, the
-// settings it takes and reads back, and its model list.
+// settings it takes and reads back, its model list, and the reason a rig cannot be opened.
 #include "rig/hamlib_driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/unique_fd.h"
 
 namespace meridan {
 namespace {
@@ -36,6 +40,28 @@ TEST(HamlibDriver, KnowsItsModels) {
   const std::string list = hamlib_model_list();
   EXPECT_EQ(list.rfind(" Rig #  Mfg", 0), 0u);
   EXPECT_NE(list.find("\n  2028  Kenwood                TS-480 "), std::string::npos);
+}
+
+TEST(HamlibDriver, SaysWhyARigCannotBeOpenedInAFewWords) {
+  // A pty with nobody at its other end: a serial rig that never answers.
+  const UniqueFd master(posix_openpt(O_RDWR | O_NOCTTY));
+  ASSERT_TRUE(master.valid());
+  ASSERT_EQ(grantpt(master.get()), 0);
+  ASSERT_EQ(unlockpt(master.get()), 0);
+  const std::string silent = ptsname(master.get());
+  struct Case {
+    std::string device;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"/nonexistent/ttyUSB7", "No such file or directory"},
+                        Case{silent, "Communication timed out"}}) {
+    HamlibDriver driver(HamlibRigSetup{2028, c.device, "9600", {"timeout=100", "retry=0"}});
+    EXPECT_EQ(driver.describe(), "Kenwood TS-480 (model 2028) on " + c.device);
+    RigFeatures features;
+    std::string detail;
+    EXPECT_EQ(driver.open(features, detail), RigResult::lost);
+    EXPECT_EQ(detail, c.reason);
+  }
 }
 
 }  // namespace

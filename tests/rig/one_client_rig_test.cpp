@@ -1,6 +1,7 @@
 // A network rig that answers \get_lock_mode with an error and serves one client at a time, as
 // an SDR program's remote control does: a mode still reaches it, and when another client
-// takes the port the backend connects again instead of stalling.
+// takes the port the backend connects again instead of stalling. One that never answers the
+// level commands keeps its connection and loses only those features.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "rig/hamlib_driver.h"
 #include "rig/net_rig_driver.h"
 #include "rig/rig_receiver.h"
 #include "rig_process.h"
@@ -26,8 +28,9 @@ class OneClientRigTest : public testing::ScratchDirectory {
   void SetUp() override {
     if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "python3 is not installed";
     ScratchDirectory::SetUp();
-    server_ = std::make_unique<testing::Process>(
-        Strings{"/usr/bin/python3", kServer, "port", "server.log"});
+    Strings args{"/usr/bin/python3", kServer, "port", "server.log"};
+    for (const std::string& a : server_options()) args.push_back(a);
+    server_ = std::make_unique<testing::Process>(args);
     for (int i = 0; i < 200 && !std::filesystem::exists("port"); ++i) {
       std::this_thread::sleep_for(20ms);
     }
@@ -38,6 +41,7 @@ class OneClientRigTest : public testing::ScratchDirectory {
     receiver_ = std::make_unique<RigReceiver>(
         std::make_unique<NetRigDriver>("127.0.0.1", port_, 1000ms), settings);
   }
+  virtual Strings server_options() const { return {}; }
   void TearDown() override {
     receiver_.reset();
     server_.reset();
@@ -96,6 +100,56 @@ TEST_F(OneClientRigTest, AModeReachesItAndATakenPortIsConnectedAgain) {
     if (r.kind == ReceiverReport::Kind::message) said.push_back(r.text.substr(0, 14));
   }
   EXPECT_TRUE(holds(said, "Receiver lost:")) << said.size();
+}
+
+class DeafToLevelsRigTest : public OneClientRigTest {
+ protected:
+  Strings server_options() const override { return {"--deaf", "L"}; }
+
+  // The program's settings sent through `driver`, then what it said over three seconds: one
+  // connection, each level asked once, the later frequency still sent.
+  void check_levels_missing(std::unique_ptr<RigDriver> driver) {
+    RigReceiverSettings settings;
+    settings.retry_interval = 100ms;
+    receiver_ = std::make_unique<RigReceiver>(std::move(driver), settings);
+    receiver_->start();
+    send({"F00710000", "G1", "A1"});
+    // Switched again: a feature that did not answer is not tried again.
+    send({"G0", "A0"});
+    send({"F00941000"});
+    std::vector<ReceiverReport> reports;
+    for (int i = 0; i < 300; ++i) {
+      for (ReceiverReport& r : receiver_->take_reports()) reports.push_back(std::move(r));
+      std::this_thread::sleep_for(10ms);
+    }
+    Strings said;
+    for (const ReceiverReport& r : reports) {
+      if (r.kind == ReceiverReport::Kind::message) said.push_back(r.text.substr(0, 50));
+    }
+    EXPECT_EQ(said, (Strings{"Receiver connected: " + said.front().substr(20),
+                             "This receiver does not answer AGC commands.",
+                             "This receiver does not answer attenuator commands."}));
+    EXPECT_TRUE(lines_of(2).empty()) << testing::read_file("server.log");
+    const Strings first = lines_of(1);
+    Strings levels;
+    for (const std::string& l : first) {
+      if (l.rfind("L ", 0) == 0 || l.rfind("\\set_level", 0) == 0) levels.push_back(l);
+    }
+    EXPECT_EQ(levels.size(), 2u) << testing::read_file("server.log");
+    EXPECT_NE(std::find_if(first.begin(), first.end(),
+                           [](const std::string& l) { return l.rfind("F 9410000", 0) == 0; }),
+              first.end())
+        << testing::read_file("server.log");
+  }
+};
+
+TEST_F(DeafToLevelsRigTest, UnansweredLevelsAreMissingFeaturesNotALostReceiver) {
+  check_levels_missing(std::make_unique<NetRigDriver>("127.0.0.1", port_, 1000ms));
+}
+
+TEST_F(DeafToLevelsRigTest, SoThroughTheRigLibrarysNetworkModel) {
+  check_levels_missing(std::make_unique<HamlibDriver>(
+      HamlibRigSetup{2, "127.0.0.1:" + port_, "", {"timeout=1000", "retry=0"}}));
 }
 
 }  // namespace

@@ -29,8 +29,25 @@ class FakeRig final : public RigControl {
     return true;
   }
 
+  long passband_hz() const override { return passband; }
+  int agc() const override { return agc_state; }
+  bool set_agc(int state) override {
+    if (on_call) on_call("G" + std::to_string(state));
+    agc_state = state;
+    return true;
+  }
+  bool attenuator_on() const override { return attenuator; }
+  bool set_attenuator(bool on) override {
+    if (on_call) on_call(on ? "A1" : "A0");
+    attenuator = on;
+    return true;
+  }
+
   long long hz = 9650000;
   int selected = 5;  // AM
+  long passband = 0;
+  int agc_state = 1;  // Slow
+  bool attenuator = false;
   std::vector<long long> set_calls;
   std::vector<int> mode_calls;
   // Told of every setting as it is made, to check their order.

@@ -105,6 +105,17 @@ TEST_F(HamlibClient, RefusedFrequencyIsReportedAndNothingChanges) {
   EXPECT_EQ(rig.hz, 9650000);
 }
 
+// The levels the port announces are the ones the client lets its user read and set.
+TEST_F(HamlibClient, ReadsAndSetsTheAgcAndAttenuatorLevels) {
+  rig.passband = 2400;
+  ClientRun run =
+      run_client(*server, rig, {"l", "AGC", "L", "AGC", "2", "L", "ATT", "10", "l", "ATT", "m"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "3\n10\nAM\n2400\n");
+  EXPECT_EQ(rig.agc_state, 2);  // Fast
+  EXPECT_TRUE(rig.attenuator);
+}
+
 TEST_F(HamlibClient, CapabilitiesDescribeTheReceiver) {
   ClientRun run = run_client(*server, rig, {"1"});
   EXPECT_EQ(run.status, 0);

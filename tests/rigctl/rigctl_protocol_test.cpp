@@ -62,8 +62,8 @@ constexpr Case kCases[] = {
     {"\\get_vfo_info VFOA", "9650000\nAM\n0\n0\n0\n"},
     {"+\\get_vfo_info VFOA",
      "get_vfo_info: VFOA\nFreq: 9650000\nMode: AM\nWidth: 0\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
-    {"l ?", "\n"},
-    {"L ?", "\nRPRT 0\n"},
+    {"l ?", "ATT AGC \n"},
+    {"L ?", "ATT AGC \nRPRT 0\n"},
     {"u ?", "\n"},
     {"l AF", "RPRT -11\n"},
     {"\\set_level AF 1", "RPRT -11\n"},
@@ -140,6 +140,11 @@ TEST(RigctlProtocol, ModeSettingsPressTheModeButton) {
       {"M PKTFM 0", "RPRT 0\n", 6, "FM\n0\n"},
       {"M CWR 0", "RPRT 0\n", 2, "CW\n0\n"},
       {"M RTTYR 0", "RPRT 0\n", 1, "RTTY\n0\n"},
+      // Every mode name a rig may report is taken as it is read from a rig.
+      {"M SAM 0", "RPRT 0\n", 5, "AM\n0\n"},
+      {"M AMS 0", "RPRT 0\n", 5, "AM\n0\n"},
+      {"M WFM 0", "RPRT 0\n", 6, "FM\n0\n"},
+      {"M CWU 0", "RPRT 0\n", 2, "CW\n0\n"},
   };
   for (const auto& c : kModes) {
     FakeRig rig;
@@ -150,6 +155,46 @@ TEST(RigctlProtocol, ModeSettingsPressTheModeButton) {
   FakeRig rig;
   rig.selected = 0;
   EXPECT_EQ(answer_rigctl_line("m", rig).text, "None\n0\n");
+}
+
+// The AGC and Atten switches as the protocol's AGC and ATT levels; the passband as the rig
+// reported it.
+TEST(RigctlProtocol, LevelsAreTheSwitchesAndThePassbandIsTheRigs) {
+  constexpr struct {
+    const char* line;
+    const char* reply;
+    int agc;  // the switch afterwards: 0 Off, 1 Slow, 2 Fast
+    bool attenuator;
+  } kLevels[] = {
+      {"l AGC", "3\n", 1, false},
+      {"+l AGC", "get_level: AGC\n3\nRPRT 0\n", 1, false},
+      {"l ATT", "0\n", 1, false},
+      {"L AGC 2", "RPRT 0\n", 2, false},
+      {"\\set_level AGC 0", "RPRT 0\n", 0, false},
+      {"L AGC 3", "RPRT 0\n", 1, false},
+      {"L AGC 5", "RPRT -1\n", 1, false},
+      {"L AGC x", "RPRT -1\n", 1, false},
+      {"L ATT 10", "RPRT 0\n", 1, true},
+      {"L ATT 20", "RPRT -1\n", 1, false},
+      {"L ATT 0", "RPRT 0\n", 1, false},
+      {"L AF 1", "RPRT -11\n", 1, false},
+  };
+  for (const auto& c : kLevels) {
+    FakeRig rig;
+    EXPECT_EQ(answer_rigctl_line(c.line, rig).text, c.reply) << "line: " << c.line;
+    EXPECT_EQ(rig.agc_state, c.agc) << "line: " << c.line;
+    EXPECT_EQ(rig.attenuator, c.attenuator) << "line: " << c.line;
+  }
+  FakeRig rig;
+  rig.attenuator = true;
+  rig.passband = 2400;
+  EXPECT_EQ(answer_rigctl_line("l ATT", rig).text, "10\n");
+  EXPECT_EQ(answer_rigctl_line("fmv", rig).text, "9650000\nAM\n2400\nVFOA\n");
+  EXPECT_EQ(answer_rigctl_line("+m", rig).text, "get_mode:\nMode: AM\nPassband: 2400\nRPRT 0\n");
+  EXPECT_EQ(answer_rigctl_line("\\get_vfo_info VFOA", rig).text, "9650000\nAM\n2400\n0\n0\n");
+  const std::string& state = rigctl_dump_state();
+  EXPECT_NE(state.find("\n\n10\n0x0\n0x0\n0x20002\n0x20002\n0x0\n0x0\nvfo_ops"), std::string::npos)
+      << state;
 }
 
 TEST(RigctlProtocol, RefusedModeIsAnError) {
