@@ -26,6 +26,9 @@ struct ReceiverReport {
 class Receiver {
  public:
   virtual ~Receiver() = default;
+  // Begins serving the receiver (a thread of its own, say); called once, after the first
+  // commands were sent. Calling it again does nothing.
+  virtual void start() {}
   // Takes one command exactly as send_command hands it on (a letter and digits). Never waits
   // for the receiver.
   virtual void send(std::string_view command) = 0;

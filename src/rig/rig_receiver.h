@@ -37,8 +37,8 @@ class RigReceiver final : public Receiver {
   RigReceiver(const RigReceiver&) = delete;
   RigReceiver& operator=(const RigReceiver&) = delete;
 
-  // Starts the rig's thread.
-  void start();
+  // Starts the rig's thread (once).
+  void start() override;
 
   void send(std::string_view command) override;
   void commit() override;
