@@ -25,6 +25,7 @@
 #include "panel/clock.h"
 #include "panel/memory_channels.h"
 #include "panel/toggle_switch.h"
+#include "platform/device_access.h"
 #include "screen/layout.h"
 #include "screen/message_line.h"
 #include "screen/pass_context.h"
@@ -157,13 +158,21 @@ bool App::State::start() {
     // With the setup to fall back on, the reason goes there instead of ending the run.
     std::ostringstream reason;
     std::ostream& said = setup_on_port_error ? static_cast<std::ostream&>(reason) : out;
-    if (!serial_open(platform.serial, settings.port, settings.baud, said)) {
+    std::string device;
+    if (!serial_open(platform.serial, settings.port, settings.baud, said, &device)) {
       if (!setup_on_port_error) {
         out.flush();
         end(1);
         return false;
       }
       std::string text = reason.str();
+      // The first line says what failed; for a device the user may not open, what to do
+      // comes in a listener's words (the group to join, or that it is the system console).
+      const std::optional<std::string> refusal =
+          device.empty() ? std::nullopt : device_refusal(device);
+      if (refusal && text.rfind("No permission", 0) == 0) {
+        text = text.substr(0, text.find('\n') + 1) + *refusal;
+      }
       while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
       for (char& ch : text) {
         if (ch == '\n') ch = ' ';

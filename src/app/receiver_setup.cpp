@@ -15,8 +15,8 @@ constexpr int kTitleRow = 2;
 constexpr int kHeadingRow = 4;
 constexpr int kFieldRow = 6;
 constexpr int kFirstItemRow = 8;
-constexpr int kItemRows = 16;
-constexpr int kNoticeRow = 25;
+constexpr int kItemRows = 13;
+constexpr int kNoticeRow = 24;
 constexpr int kHelpRow = 28;
 constexpr int kLeftColumn = 3;
 constexpr int kWidth = 76;
@@ -294,18 +294,24 @@ void ReceiverSetup::draw(Surface& surface) const {
         std::to_string(count) + " of " + std::to_string(models_.size()) + " models");
   }
   if (step_ == Step::serial_speed || step_ == Step::serial_port) {
-    put(surface, kNoticeRow - 1, kLeftColumn, kLightGreen,
-        "Saved in MERIDAN.INI; the line is opened at start-up, so it is used from the next.");
+    put(surface, kNoticeRow - 2, kLeftColumn, kLightGreen,
+        "Kept in MERIDAN.INI, used from the next start (the line opens at start-up).");
   }
   if (step_ == Step::kind) {
-    put(surface, kNoticeRow - 1, kLeftColumn, kLightGreen,
+    put(surface, kNoticeRow - 2, kLeftColumn, kLightGreen,
         "The monitor shows every command in MONITOR.TXT instead of sending it.");
   }
-  // A notice may be long: it takes two rows.
-  const std::string first_part = notice_.substr(0, std::min<std::size_t>(notice_.size(), kWidth));
-  put(surface, kNoticeRow, kLeftColumn, kLightRed, first_part);
-  if (notice_.size() > kWidth) {
-    put(surface, kNoticeRow + 1, kLeftColumn, kLightRed, notice_.substr(kWidth, kWidth));
+  // A notice may be long: it is folded at spaces over the rows above the help line.
+  std::string_view rest = notice_;
+  for (int row = kNoticeRow; row < kHelpRow && !rest.empty(); ++row) {
+    std::size_t cut = rest.size();
+    if (cut > static_cast<std::size_t>(kWidth)) {
+      cut = rest.rfind(' ', kWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kWidth;
+    }
+    put(surface, row, kLeftColumn, kLightRed, rest.substr(0, cut));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   }
   put(surface, kHelpRow, kLeftColumn, kLightGrey,
       step_ == Step::kind ? "Up/Down and Enter, or 1 to 4, choose; Escape leaves, nothing changed."
