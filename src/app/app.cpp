@@ -316,6 +316,11 @@ void App::State::close_setup(const SetupOutcome& outcome) {
       settings.port_line = "port=" + outcome.port;
       settings.baud_line = "baud=" + std::to_string(outcome.baud);
       save_settings();
+      if (source && !source->forget_rig()) {
+        messages.show({"MERIDAN.RIG could not be removed; the rig in it is used at the next start.",
+                       MessageTone::failure});
+        break;
+      }
       messages.show({outcome.port + " at " + std::to_string(outcome.baud) +
                          " baud is kept in MERIDAN.INI and used from the next start.",
                      MessageTone::success});

@@ -40,8 +40,11 @@ class ReceiverSource {
   // The backend for a choice, remembered in MERIDAN.RIG as --rig remembers it; refused (with
   // the reason in words a listener understands) for a device the user may not open.
   virtual MadeReceiver connect(const RigChoice& choice) = 0;
-  // The receiver monitor: a backend that shows each command instead of sending it; the
-  // choice of a rig is forgotten.
+  // The serial line chosen for the next start: a remembered rig would stand in its way, so it
+  // is forgotten (as --rig none does). False when MERIDAN.RIG could not be removed.
+  virtual bool forget_rig() = 0;
+  // The receiver monitor: a backend that shows each command instead of sending it; it is not
+  // remembered.
   virtual MadeReceiver monitor() = 0;
 };
 

@@ -79,6 +79,15 @@ MadeReceiver RigSource::connect(const RigChoice& choice) {
   return {std::move(made), text};
 }
 
+bool RigSource::forget_rig() {
+  RigOptions none;
+  none.given = true;
+  none.forget = true;
+  remember_rig_choice(none);
+  std::error_code error;
+  return !std::filesystem::exists(std::string(kRigFile), error);
+}
+
 MadeReceiver RigSource::monitor() {
   const std::string path = current_directory() + "/" + std::string(kMonitorFile);
   return {std::make_unique<MonitorReceiver>(path),

@@ -11,6 +11,7 @@ class RigSource final : public ReceiverSource {
   std::vector<RigModelEntry> models() override;
   std::vector<std::string> devices() override;
   MadeReceiver connect(const RigChoice& choice) override;
+  bool forget_rig() override;
   MadeReceiver monitor() override;
 };
 

@@ -38,12 +38,17 @@ class FakeSource final : public ReceiverSource {
     if (!refusal.empty()) return {nullptr, refusal};
     return {std::make_unique<RecordingReceiver>(sent), "Connecting to the receiver."};
   }
+  bool forget_rig() override {
+    ++forgotten;
+    return true;
+  }
   MadeReceiver monitor() override {
     return {std::make_unique<RecordingReceiver>(sent), "Receiver monitor."};
   }
   std::vector<RigChoice> chosen;
   std::vector<std::string> sent;
   std::string refusal;
+  int forgotten = 0;
 };
 
 std::string message_line(const Surface& surface) {
@@ -226,6 +231,7 @@ TEST_F(ReceiverSetupTest, SerialLineIsKeptForTheNextStart) {
   EXPECT_FALSE(s.app.setup_open());
   const std::string ini = testing::read_file("MERIDAN.INI");
   EXPECT_EQ(ini.substr(0, ini.find("datapath")), "port=COM2\nbaud=9600\n");
+  EXPECT_EQ(source.forgotten, 1);  // a remembered rig would keep the line from being used
   EXPECT_EQ(message_line(s.app.surface()),
             "COM2 at 9600 baud is kept in MERIDAN.INI and used from the next start.");
 }
