@@ -98,6 +98,7 @@ struct App::State {
   Surface setup_surface;
   bool setup_on_port_error = false;
   std::optional<std::string> receiver_error;  // opens the setup after the first pass
+  bool watch_start_rig = false;  // whether the rig of start-up has not yet answered or failed
 
   bool started = false;
   bool ended = false;
@@ -129,10 +130,15 @@ struct App::State {
   bool request_frequency(double khz);
   void exit_program();
   void follow_rig() {
-    if (receiver) {
-      follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface,
-                      messages);
+    if (!receiver) return;
+    std::vector<ReceiverReport> reports = receiver->take_reports();
+    // From the menu, the rig of start-up that cannot be reached opens the setup (once: a rig
+    // that answered and is lost later is tried again as always).
+    for (const ReceiverReport& r : reports) {
+      if (watch_start_rig && r.unreachable && !setup) receiver_error = r.text;
+      if (r.unreachable || r.reached) watch_start_rig = false;
     }
+    follow_receiver(reports, chart, tuning, link.memory(), modes, surface, messages);
   }
   void save_settings();
   void open_setup(std::string notice);
@@ -201,6 +207,7 @@ bool App::State::start() {
   draw_button_group(surface, keys);
   draw_switches(surface, switches);
   platform.display.present(surface);
+  watch_start_rig = setup_on_port_error && owned_receiver && receiver == owned_receiver.get();
   if (receiver) receiver->start();
   return true;
 }
@@ -243,7 +250,7 @@ bool App::State::pass() {
   } else {
     controls();
     if (ended) return false;
-    if (receiver_error) {
+    if (receiver_error && !open_prompt) {
       // A start-up error about the receiver: the setup, once the screen is drawn.
       open_setup(*receiver_error);
       receiver_error.reset();

@@ -21,6 +21,10 @@ struct ReceiverReport {
   int mode = 0;
   std::string text;
   MessageTone tone = MessageTone::failure;
+  // A message saying that the receiver could not be reached (it is tried again), or that it
+  // now answers.
+  bool unreachable = false;
+  bool reached = false;
 };
 
 class Receiver {

@@ -78,7 +78,8 @@ class RigReceiver final : public Receiver {
   std::optional<RigOp> next_unsynced() const;
   bool idle_locked() const;
   void report(ReceiverReport report);
-  void report_message(std::string text, MessageTone tone);
+  enum class Reach { unchanged, unreachable, reached };
+  void report_message(std::string text, MessageTone tone, Reach reach = Reach::unchanged);
 
   std::unique_ptr<RigDriver> driver_;
   RigReceiverSettings settings_;

@@ -260,6 +260,44 @@ TEST_F(ReceiverSetupTest, PortErrorOpensTheSetupOnlyWhenAsked) {
   EXPECT_NE(plain.out.str().find("COM9 is an invalid port name."), std::string::npos);
 }
 
+// From the menu, a remembered rig that cannot be reached at start-up opens the setup with the
+// rig's own words; one that answered first is only reported when lost later.
+class UnreachableReceiver final : public Receiver {
+ public:
+  explicit UnreachableReceiver(bool answers) : answers_(answers) {}
+  void send(std::string_view) override {}
+  void commit() override {}
+  std::vector<ReceiverReport> take_reports() override {
+    if (said_) return {};
+    said_ = true;
+    ReceiverReport r;
+    r.text = answers_ ? "Receiver connected: X." : "Receiver not connected: X (no answer).";
+    r.unreachable = !answers_;
+    r.reached = answers_;
+    return {r};
+  }
+  int wake_fd() const override { return -1; }
+
+ private:
+  bool answers_;
+  bool said_ = false;
+};
+
+TEST_F(ReceiverSetupTest, UnreachableStartRigOpensTheSetupFromTheMenu) {
+  for (const bool answers : {false, true}) {
+    FakeSource source;
+    SetupSession s(source);
+    s.app.set_up_receiver_on_port_error();
+    s.app.use_receiver(std::make_unique<UnreachableReceiver>(answers));
+    ASSERT_TRUE(s.app.start());
+    s.app.pass();
+    EXPECT_EQ(s.app.setup_open(), !answers);
+    if (!answers) {
+      EXPECT_TRUE(shows(s.app.shown_surface(), "Receiver not connected: X (no answer)."));
+    }
+  }
+}
+
 // The monitor takes the place of the serial line.
 TEST_F(ReceiverSetupTest, MonitorChoice) {
   FakeSource source;
