@@ -63,7 +63,7 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$work/out1")"
 shot start
 title_row start title_start
 same title_start title_ref || fail "the setup screen is not shown"
-echo "a menu start with no usable port: the setup is open ($(head -c 200 "$work/out1"))"
+echo "a menu start with no usable port: the setup screen is open"
 
 port=$(free_port)
 rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
