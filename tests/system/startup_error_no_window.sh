@@ -41,4 +41,13 @@ status=$?
 [ "$(tr -d '\r' <"$run/out2")" = 'COM9 is an invalid port name.
 Please check your MERIDAN.INI file.' ] || fail "printed on the terminal: $(cat "$run/out2")"
 [ "$(windows)" = 0 ] || fail "a window or box appeared with a terminal"
+# A menu start goes to $XDG_DATA_HOME/meridan (made, with its parents), whatever the current
+# directory; a relative XDG_DATA_HOME does not count, and ~/.local/share is used.
+(cd / && exec env -u DISPLAY XDG_DATA_HOME="$work/xdg" HOME="$work/home" timeout 20 "$bin" --desktop \
+  >"$run/out3" 2>&1 </dev/null)
+[ -f "$work/xdg/meridan/MERIDAN.INI" ] || fail "no MERIDAN.INI in \$XDG_DATA_HOME/meridan"
+(cd "$work" && exec env -u DISPLAY XDG_DATA_HOME=xdg2 HOME="$work/home" timeout 20 "$bin" --desktop \
+  >"$run/out4" 2>&1 </dev/null)
+[ -f "$work/home/.local/share/meridan/MERIDAN.INI" ] || fail "no MERIDAN.INI in ~/.local/share/meridan"
+[ -e "$work/xdg2" ] && fail "a relative XDG_DATA_HOME was used"
 echo "startup_error_no_window: all checks passed"
