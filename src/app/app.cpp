@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/receiver_setup.h"
 #include "app/rig_follow.h"
 #include "app/station_readout.h"
 #include "config/settings.h"
@@ -24,6 +25,7 @@
 #include "panel/clock.h"
 #include "panel/memory_channels.h"
 #include "panel/toggle_switch.h"
+#include "platform/device_access.h"
 #include "screen/layout.h"
 #include "screen/message_line.h"
 #include "screen/pass_context.h"
@@ -34,6 +36,15 @@ namespace meridan {
 
 namespace {
 constexpr std::string_view kOutOfRange = "Frequency Out of Range.";
+
+// The receiver while none is set up: commands go nowhere.
+class NoReceiver final : public Receiver {
+ public:
+  void send(std::string_view) override {}
+  void commit() override {}
+  std::vector<ReceiverReport> take_reports() override { return {}; }
+  int wake_fd() const override { return -1; }
+};
 }  // namespace
 
 struct App::State {
@@ -80,6 +91,16 @@ struct App::State {
   std::optional<OpenPrompt> open_prompt;
   std::vector<BackgroundDuty*> duties;
   Receiver* receiver = nullptr;  // a rig backend instead of the serial line
+  std::unique_ptr<Receiver> owned_receiver;
+  NoReceiver no_receiver;
+  ReceiverSource* source = nullptr;
+  // The receiver setup while it is open, drawn on a screen of its own; the main surface
+  // meanwhile stays what the controls would show.
+  std::optional<ReceiverSetup> setup;
+  Surface setup_surface;
+  bool setup_on_port_error = false;
+  std::optional<std::string> receiver_error;  // opens the setup after the first pass
+  bool watch_start_rig = false;  // whether the rig of start-up has not yet answered or failed
 
   bool started = false;
   bool ended = false;
@@ -111,13 +132,25 @@ struct App::State {
   bool request_frequency(double khz);
   void exit_program();
   void follow_rig() {
-    if (receiver) {
-      follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface,
-                      messages, passband_hz);
+    if (!receiver) return;
+    std::vector<ReceiverReport> reports = receiver->take_reports();
+    // From the menu, the rig of start-up that cannot be reached opens the setup (once: a rig
+    // that answered and is lost later is tried again as always).
+    for (const ReceiverReport& r : reports) {
+      if (watch_start_rig && r.unreachable && !setup) receiver_error = r.text;
+      if (r.unreachable || r.reached) watch_start_rig = false;
     }
+    follow_receiver(reports, chart, tuning, link.memory(), modes, surface, messages,
+                    passband_hz);
   }
   // Writes MERIDAN.INI; false (after saying why on `report`) when it is not saved.
   bool save_settings(std::ostream& report);
+  void open_setup(std::string notice);
+  void serve_setup();
+  void close_setup(const SetupOutcome& outcome);
+  // The receiver from now on: sent the whole state, as a reconnect does, and started.
+  void swap_receiver(std::unique_ptr<Receiver> made, const std::string& text);
+  void take_keys_outside_prompts();
 };
 
 bool App::State::start() {
@@ -131,10 +164,33 @@ bool App::State::start() {
   hooks.agc_line = [this](const std::string& line) { preset_agc_state(switches, line); };
   settings_file = read_settings(settings, link.memory(), hooks, err);
 
-  if (!receiver && !serial_open(platform.serial, settings.port, settings.baud, out)) {
-    out.flush();
-    end(1);
-    return false;
+  if (!receiver) {
+    // With the setup to fall back on, the reason goes there instead of ending the run.
+    std::ostringstream reason;
+    std::ostream& said = setup_on_port_error ? static_cast<std::ostream&>(reason) : out;
+    std::string device;
+    if (!serial_open(platform.serial, settings.port, settings.baud, said, &device)) {
+      if (!setup_on_port_error) {
+        out.flush();
+        end(1);
+        return false;
+      }
+      std::string text = reason.str();
+      // The first line says what failed; for a device the user may not open, what to do
+      // comes in a listener's words (the group to join, or that it is the system console).
+      const std::optional<std::string> refusal =
+          device.empty() ? std::nullopt : device_refusal(device);
+      if (refusal && text.rfind("No permission", 0) == 0) {
+        text = text.substr(0, text.find('\n') + 1) + *refusal;
+      }
+      while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+      for (char& ch : text) {
+        if (ch == '\n') ch = ' ';
+      }
+      receiver_error = text;
+      receiver = &no_receiver;
+      link.set_receiver(receiver);
+    }
   }
   link.send_command("H1");
   link.send_command("D5");
@@ -155,6 +211,8 @@ bool App::State::start() {
   draw_button_group(surface, keys);
   draw_switches(surface, switches);
   platform.display.present(surface);
+  watch_start_rig = setup_on_port_error && owned_receiver && receiver == owned_receiver.get();
+  if (receiver) receiver->start();
   return true;
 }
 
@@ -186,7 +244,9 @@ bool App::State::pass() {
   // What the receiver reported comes in like the pointer's sample, before anything else of
   // the pass, prompt open or not.
   follow_rig();
-  if (open_prompt) {
+  if (setup) {
+    serve_setup();
+  } else if (open_prompt) {
     serve_open_prompt();
     if (ended) return false;
     // Once the prompt has closed, the rest of the pass it interrupted runs.
@@ -194,6 +254,13 @@ bool App::State::pass() {
   } else {
     controls();
     if (ended) return false;
+    if (receiver_error && !open_prompt) {
+      // A start-up error about the receiver: the setup, once the screen is drawn.
+      open_setup(*receiver_error);
+      receiver_error.reset();
+    } else if (!open_prompt) {
+      take_keys_outside_prompts();
+    }
   }
   // Background duties: served on every pass, prompt open or not, before the frame is shown
   // so that what they change is in it.
@@ -201,8 +268,111 @@ bool App::State::pass() {
   if (ended) return false;
   // What this pass wants of the rig, the network port's sets included, goes to its thread.
   if (receiver) receiver->commit();
-  platform.display.present(surface);
+  platform.display.present(setup ? setup_surface : surface);
   return true;
+}
+
+void App::State::take_keys_outside_prompts() {
+  // Only F10 means something here; text keys are left for the next prompt.
+  while (const std::optional<KeyPress> key = platform.keyboard.take_key(KeyScope::commands)) {
+    if (key->key == Key::f10) {
+      open_setup("");
+      return;
+    }
+  }
+}
+
+void App::State::open_setup(std::string notice) {
+  // Keys typed before it are not for it.
+  platform.keyboard.begin_line();
+  setup.emplace(source ? source->models() : std::vector<RigModelEntry>{},
+                source ? source->devices() : std::vector<std::string>{}, std::move(notice));
+  setup->draw(setup_surface);
+}
+
+void App::State::serve_setup() {
+  // The clock and its hourly database switch go on; what they draw stays on the main surface.
+  {
+    SwitchTargets targets = switch_targets();
+    update_clock(clock, platform.clock.now(), settings.timeshift, pass_context, surface, switches,
+                 targets);
+  }
+  // No press reaches the controls, and no movement made meanwhile counts as a new sample.
+  pointer.get_status(sample.buttons, sample.x, sample.y);
+  previous = sample;
+  for (int button = 0; button < 2; ++button) {
+    std::uint16_t buttons = 0;
+    int count = 0;
+    int x = 0;
+    int y = 0;
+    pointer.get_press(button, buttons, count, x, y);
+  }
+  bool changed = false;
+  while (setup) {
+    const std::optional<KeyPress> key = platform.keyboard.take_key(KeyScope::all);
+    if (!key) break;
+    changed = true;
+    if (const std::optional<SetupOutcome> outcome = setup->take(*key)) close_setup(*outcome);
+  }
+  if (setup && changed) setup->draw(setup_surface);
+}
+
+void App::State::close_setup(const SetupOutcome& outcome) {
+  switch (outcome.kind) {
+    case SetupOutcome::Kind::left:
+      break;
+    case SetupOutcome::Kind::serial: {
+      settings.port = outcome.port;
+      settings.baud = outcome.baud;
+      settings.port_line = "port=" + outcome.port;
+      settings.baud_line = "baud=" + std::to_string(outcome.baud);
+      if (!save_settings(err)) {
+        messages.show({"MERIDAN.INI could not be written; the serial line is not changed.",
+                       MessageTone::failure});
+        break;
+      }
+      if (source && !source->forget_rig()) {
+        messages.show({"MERIDAN.RIG could not be removed; the rig in it is used at the next start.",
+                       MessageTone::failure});
+        break;
+      }
+      messages.show({outcome.port + " at " + std::to_string(outcome.baud) +
+                         " baud is kept in MERIDAN.INI and used from the next start.",
+                     MessageTone::success});
+      break;
+    }
+    case SetupOutcome::Kind::rig:
+    case SetupOutcome::Kind::monitor: {
+      if (!source) {
+        setup->refuse("This program has no rig library.");
+        return;
+      }
+      MadeReceiver made = outcome.kind == SetupOutcome::Kind::rig ? source->connect(outcome.choice)
+                                                                  : source->monitor();
+      if (!made.receiver) {
+        setup->refuse(made.text);
+        return;
+      }
+      setup.reset();
+      swap_receiver(std::move(made.receiver), made.text);
+      return;
+    }
+  }
+  setup.reset();
+}
+
+void App::State::swap_receiver(std::unique_ptr<Receiver> made, const std::string& text) {
+  follow_rig();  // the old receiver's last news first
+  std::unique_ptr<Receiver> old = std::move(owned_receiver);
+  owned_receiver = std::move(made);
+  receiver = owned_receiver.get();
+  link.set_receiver(receiver);
+  // The whole state, as the receiver gets it at start-up and after a reconnect.
+  link.send_command("H1");
+  receiver->commit();
+  receiver->start();
+  old.reset();
+  messages.show({text, MessageTone::connected});
 }
 
 void App::State::controls() {
@@ -435,6 +605,32 @@ void App::use_receiver(Receiver& receiver) {
   state_->link.set_receiver(&receiver);
 }
 
+void App::use_receiver(std::unique_ptr<Receiver> receiver) {
+  state_->owned_receiver = std::move(receiver);
+  use_receiver(*state_->owned_receiver);
+}
+
+void App::use_receiver_source(ReceiverSource& source) {
+  state_->source = &source;
+}
+
+void App::start_with_receiver_error(std::string error) {
+  state_->receiver_error = std::move(error);
+  use_receiver(state_->no_receiver);
+}
+
+void App::set_up_receiver_on_port_error() {
+  state_->setup_on_port_error = true;
+}
+
+bool App::setup_open() const {
+  return state_->setup.has_value();
+}
+
+const Surface& App::shown_surface() const {
+  return state_->setup ? state_->setup_surface : state_->surface;
+}
+
 bool App::start() {
   return state_->start();
 }
@@ -449,6 +645,10 @@ void App::add_background_duty(BackgroundDuty& duty) {
 
 void App::duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const {
   for (const BackgroundDuty* duty : state_->duties) duty->add_wait_fds(read_fds, write_fds);
+  // The rig's thread wakes the wait when it has something to report.
+  if (state_->receiver && state_->receiver->wake_fd() >= 0) {
+    read_fds.push_back(state_->receiver->wake_fd());
+  }
 }
 
 bool App::prompt_open() const {

@@ -4,9 +4,11 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "link/receiver.h"
+#include "link/receiver_source.h"
 #include "platform/platform.h"
 #include "screen/surface.h"
 
@@ -37,6 +39,18 @@ class App {
   // Before start(): commands go to `receiver` instead of the serial line of MERIDAN.INI (which
   // is then not opened), and each pass applies what the receiver reports.
   void use_receiver(Receiver& receiver);
+  // The same, the App owning it; it is started at the end of start-up.
+  void use_receiver(std::unique_ptr<Receiver> receiver);
+  // Before start(): where the receiver setup (F10) gets its models, devices and backends.
+  void use_receiver_source(ReceiverSource& source);
+  // Before start(): the receiver could not be set up (`error` says why, in a listener's
+  // words). Start-up goes on with no receiver, and the setup opens after the first pass with
+  // the error shown. Without this, a serial line that cannot be opened ends the program.
+  void start_with_receiver_error(std::string error);
+  // Before start(): a serial line that cannot be opened opens the setup, as above.
+  void set_up_receiver_on_port_error();
+  // True while the receiver setup is open.
+  bool setup_open() const;
   // Start-up. Returns false when the program ended during it (exit_status() says how).
   bool start();
   // One pass of the main loop. Returns false once the program has ended. While a prompt is
@@ -86,6 +100,8 @@ class App {
   bool ended() const;
   int exit_status() const;
   const Surface& surface() const;
+  // What the display shows: the receiver setup's own screen while it is open, else surface().
+  const Surface& shown_surface() const;
 
  private:
   struct State;

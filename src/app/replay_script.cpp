@@ -71,6 +71,37 @@ bool put_clock(const std::optional<ClockTime>& time, ScriptCommand& cmd) {
 
 constexpr int kCoordinateLimit = 100000;
 
+struct KeyName {
+  std::string_view name;
+  Key key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"F1", Key::f1},
+    {"F2", Key::f2},
+    {"F3", Key::f3},
+    {"F4", Key::f4},
+    {"F5", Key::f5},
+    {"F6", Key::f6},
+    {"F7", Key::f7},
+    {"F8", Key::f8},
+    {"F9", Key::f9},
+    {"F10", Key::f10},
+    {"F11", Key::f11},
+    {"F12", Key::f12},
+    {"Escape", Key::escape},
+    {"Enter", Key::enter},
+    {"Tab", Key::tab},
+    {"Shift+Tab", Key::shift_tab},
+    {"Up", Key::up},
+    {"Down", Key::down},
+    {"PageUp", Key::page_up},
+    {"PageDown", Key::page_down},
+    {"Home", Key::home},
+    {"End", Key::end},
+    {"Backspace", Key::backspace},
+};
+
 }  // namespace
 
 Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number) {
@@ -132,6 +163,15 @@ Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, in
     cmd.op = ScriptOp::expect_text;
     ok = words(w1, w2) && put(to_int(w1, 1, 30), cmd.a) && put(to_int(w2, 1, 80), cmd.b);
     cmd.text = std::string(rest);
+  } else if (name == "key") {
+    cmd.op = ScriptOp::key;
+    const auto key = parse_key_name(rest);
+    ok = line.size() > name.size() && key.has_value();
+    if (key) cmd.key = *key;
+  } else if (name == "expect-find" || name == "expect-no") {
+    cmd.op = name == "expect-find" ? ScriptOp::expect_find : ScriptOp::expect_no;
+    cmd.text = std::string(rest);
+    ok = !cmd.text.empty();
   } else if (name == "snap") {
     cmd.op = ScriptOp::snap;
     cmd.text = std::string(rest);
@@ -141,6 +181,17 @@ Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, in
   }
   if (!ok) return Refused::refused("malformed command \"" + std::string(line) + "\"");
   return std::optional(std::move(cmd));
+}
+
+std::optional<KeyPress> parse_key_name(std::string_view name) {
+  for (const KeyName& entry : kKeyNames) {
+    if (entry.name == name) return KeyPress{entry.key, 0};
+  }
+  // One printable character; a space is written as the single space after "key".
+  if (name.size() == 1 && name[0] >= ' ' && name[0] <= '~') {
+    return KeyPress{Key::character, name[0]};
+  }
+  return std::nullopt;
 }
 
 Script parse_script(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/parsed.h"
+#include "platform/platform.h"
 
 namespace meridan {
 
@@ -24,6 +25,9 @@ enum class ScriptOp {
   expect_pixel,
   expect_text,
   snap,
+  key,
+  expect_find,
+  expect_no,
 };
 
 struct ScriptCommand {
@@ -33,7 +37,8 @@ struct ScriptCommand {
   int b = 0;         // clock: minutes; move/click: y; expect-pixel: y; text: column
   int c = 0;         // clock: seconds; expect-pixel: colour
   int button = 0;    // press/release/click: 0 left, 1 right
-  std::string text;  // type, escape, expect-serial, expect-text, snap
+  std::string text;  // type, escape, expect-serial, expect-text, snap, expect-find, expect-no
+  KeyPress key;      // key
 };
 
 struct ScriptError {
@@ -50,5 +55,7 @@ struct Script {
 // message for an unknown or malformed one.
 Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number);
 Script parse_script(std::string_view text);
+// A key's name in a script ("F10", "Shift+Tab", "PageUp", "x"), or nothing.
+std::optional<KeyPress> parse_key_name(std::string_view name);
 
 }  // namespace meridan

@@ -21,6 +21,12 @@ class KeyQueue {
   // fast typist types between the click and the prompt's appearance.
   static constexpr std::uint32_t kTypeAheadMs = 500;
 
+  // The keys that never reach a prompt (function keys, arrows, Tab) are queued as control
+  // characters of their own; these are the others.
+  static constexpr bool is_text(char key) {
+    return key >= ' ' || key == kBackspace || key == kEnter || key == kEscape;
+  }
+
   void push(char key, std::uint32_t at_ms) {
     if (keys_.size() == kCapacity) keys_.pop_front();
     keys_.push_back({key, at_ms});
@@ -30,6 +36,17 @@ class KeyQueue {
     const char key = keys_.front().key;
     keys_.pop_front();
     return key;
+  }
+  // The oldest key that is not a text key, taken out of the queue; the text keys stay.
+  std::optional<char> take_command() {
+    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+      if (!is_text(it->key)) {
+        const char key = it->key;
+        keys_.erase(it);
+        return key;
+      }
+    }
+    return std::nullopt;
   }
   // A prompt opens at now_ms: keys typed up to a line's end (Enter or Escape), or longer ago
   // than kTypeAheadMs, were typed into the window with no prompt open and are not for it.

@@ -1,7 +1,10 @@
 // meridan: the program on the desktop, with an SDL2 window and the real serial port.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,12 +15,10 @@
 #include "app/app.h"
 #include "app/program_info.h"
 #include "app/rig_adapter.h"
-#include "app/startup_errors.h"
 #include "desktop/cursor_image.h"
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
 #include "desktop/run_endings.h"
-#include "desktop/sdl_error_box.h"
 #include "desktop/sdl_events.h"
 #include "desktop/sdl_keyboard.h"
 #include "desktop/sdl_pointer.h"
@@ -26,11 +27,13 @@
 #include "platform/posix_serial.h"
 #include "rig/hamlib_driver.h"
 #include "rig/rig_options.h"
+#include "rig/rig_source.h"
 #include "rigctl/rigctl_server.h"
 
 namespace {
 
 struct Options {
+  bool desktop = false;  // started from the desktop's menu
   bool rigctld = false;
   std::string rigctld_at;  // "" for the default address
   bool bad = false;
@@ -49,6 +52,8 @@ Options parse_options(int argc, char** argv) {
         std::cout << rig_error << '\n';
         options.bad = true;
       }
+    } else if (arg == "--desktop") {
+      options.desktop = true;
     } else if (arg == "--rigctld") {
       options.rigctld = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') options.rigctld_at = argv[++i];
@@ -59,7 +64,7 @@ Options parse_options(int argc, char** argv) {
       std::cout << "Unknown option " << arg
                 << ". Usage: meridan [--rigctld [PORT|ADDR:PORT]] [--rig MODEL|none]"
                    " [--rig-file DEVICE|HOST:PORT] [--rig-speed BAUD] [--rig-conf KEY=VALUE]..."
-                   " [--aux-width HZ] | --list-rigs\n";
+                   " [--aux-width HZ] [--desktop] | --list-rigs\n";
       options.bad = true;
     }
   }
@@ -73,37 +78,78 @@ void remember(const meridan::RigOptions& rig) {
   }
 }
 
+// A start from the desktop's menu runs where the desktop keeps a program's files:
+// $XDG_DATA_HOME/meridan, or ~/.local/share/meridan. False (with the reason printed) when that
+// folder cannot be made or entered.
+bool enter_desktop_folder() {
+  std::string base;
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  // Only an absolute path counts, as the desktop's rules say.
+  if (data_home != nullptr && data_home[0] == '/') {
+    base = data_home;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+      std::cout << "Neither XDG_DATA_HOME nor HOME names a folder for MERIDAN's files.\n";
+      return false;
+    }
+    base = std::string(home) + "/.local/share";
+  }
+  const std::filesystem::path folder = std::filesystem::path(base) / "meridan";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || chdir(folder.c_str()) != 0) {
+    std::cout << "The folder " << folder.string() << " for MERIDAN's files cannot be used: "
+              << (error ? error.message() : std::string(std::strerror(errno))) << ".\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (meridan::answered_info_option(argc, argv, "meridan", meridan::kUsageText, std::cout))
     return 0;
-  // What start-up prints when it ends the program is also shown on the desktop when nobody
-  // reads the terminal.
-  meridan::SdlErrorBox error_box;
-  meridan::StartupErrors startup_errors(std::cout, isatty(STDOUT_FILENO) == 1, error_box);
+  // A start-up error is printed on standard output and ends the program with status 1; from
+  // the menu (--desktop) an error about the receiver opens the receiver setup instead.
   Options options = parse_options(argc, argv);
   if (options.bad) return 1;
   if (options.rig.list) {
-    startup_errors.started();  // an answer, not an error that ended start-up
     std::cout << meridan::hamlib_model_list();
     return 0;
   }
+  if (options.desktop && !enter_desktop_folder()) return 1;
   // The receiver: the serial line of MERIDAN.INI, or the rig chosen now or remembered.
   std::unique_ptr<meridan::RigReceiver> receiver;
-  const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
-  if (!settled) {
-    std::cout << settled.reason() << '\n';
-    return 1;
-  }
-  // --rig none forgets the remembered rig at once, window or not.
-  if (settled->forget) remember(*settled);
-  if (settled->model > 0) {
-    std::string error;
-    receiver = meridan::make_rig_receiver(*settled, error);
-    if (!receiver) {
-      std::cout << error << '\n';
-      return 1;
+  std::optional<std::string> receiver_error;
+  // The rig to keep in MERIDAN.RIG once MERIDAN has really started with it: a run that could
+  // not open its window keeps no new choice.
+  std::optional<meridan::RigOptions> to_remember;
+  {
+    const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
+    if (!settled) {
+      if (!options.desktop) {
+        std::cout << settled.reason() << '\n';
+        return 1;
+      }
+      receiver_error = settled.reason();
+    } else {
+      const meridan::RigOptions& rig = *settled;
+      std::string error;
+      if (rig.model > 0) receiver = meridan::make_rig_receiver(rig, error);
+      if (rig.model > 0 && !receiver) {
+        if (!options.desktop) {
+          std::cout << error << '\n';
+          return 1;
+        }
+        receiver_error = error;
+      } else if (rig.forget) {
+        // --rig none forgets the remembered rig at once, window or not.
+        remember(rig);
+      } else {
+        to_remember = rig;
+      }
     }
   }
   // The port is opened before anything else, so a port in use ends the program before the
@@ -130,24 +176,24 @@ int main(int argc, char** argv) {
   meridan::Platform platform{window, pointer, keyboard, clock, serial};
 
   meridan::App app(platform, std::cout, std::cerr);
+  meridan::RigSource rig_source;
+  app.use_receiver_source(rig_source);
+  if (options.desktop) app.set_up_receiver_on_port_error();
+  if (receiver_error) app.start_with_receiver_error(*receiver_error);
   meridan::AppRigControl rig(app);
   std::optional<meridan::RigctlDuty> port_duty;
   if (rigctld) {
     port_duty.emplace(*rigctld, rig);
     app.add_background_duty(*port_duty);
   }
-  if (receiver) app.use_receiver(*receiver);
+  // Started at the end of start-up, once start-up has said what it wants, so MERIDAN's state
+  // is what a rig that answers at once is given.
+  if (receiver) app.use_receiver(std::move(receiver));
   // The application shows each frame itself, at the end of start-up and of every pass.
   meridan::treat_hangup_as_quit();
   if (!app.start()) return app.exit_status();
-  startup_errors.started();
-  // A rig is remembered only once MERIDAN has really started with it: a run that could not
-  // open its window keeps no new choice.
-  if (!settled->forget) remember(*settled);
+  if (to_remember) remember(*to_remember);
   meridan::save_on_display_loss([&app] { app.save_without_display(); });
-  // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
-  // answers at once is given.
-  if (receiver) receiver->start();
   while (!app.ended()) {
     // Background duties (the port) are served inside every pass, prompt open or not; the
     // wait wakes for their descriptors as for window events.
@@ -155,8 +201,6 @@ int main(int argc, char** argv) {
     std::vector<int> read_fds;
     std::vector<int> write_fds;
     app.duty_wait_fds(read_fds, write_fds);
-    // The rig's thread wakes the wait when it has something to report.
-    if (receiver) read_fds.push_back(receiver->wake_fd());
     events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
     // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
     if (events.quit_requested() && !app.ended()) app.exit_program();

@@ -9,6 +9,53 @@
 
 namespace meridan {
 
+namespace {
+
+// The keys held in the queue as control characters, in the order of their codes.
+constexpr Key kCommandKeys[] = {
+    Key::f1, Key::f2,   Key::f3,      Key::f4,        Key::f5,   Key::f6,  Key::f7,
+    Key::f8, Key::f9,   Key::f10,     Key::f11,       Key::f12,  Key::tab, Key::shift_tab,
+    Key::up, Key::down, Key::page_up, Key::page_down, Key::home, Key::end,
+};
+
+// The n-th control character that is no text key of the queue (Backspace, Enter, Escape).
+constexpr char code_of(std::size_t n) {
+  char code = 1;
+  for (std::size_t i = 0;; ++code) {
+    if (KeyQueue::is_text(code)) continue;
+    if (i++ == n) return code;
+  }
+}
+
+}  // namespace
+
+std::optional<char> SdlKeyboard::command_code(Key key) {
+  for (std::size_t i = 0; i < std::size(kCommandKeys); ++i) {
+    if (kCommandKeys[i] == key) return code_of(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyPress> SdlKeyboard::take_key(KeyScope scope) {
+  const std::optional<char> code = scope == KeyScope::commands ? keys_.take_command() : keys_.pop();
+  if (!code) return std::nullopt;
+  switch (*code) {
+    case KeyQueue::kEnter:
+      return KeyPress{Key::enter, 0};
+    case KeyQueue::kEscape:
+      return KeyPress{Key::escape, 0};
+    case KeyQueue::kBackspace:
+      return KeyPress{Key::backspace, 0};
+    default:
+      break;
+  }
+  if (*code >= ' ') return KeyPress{Key::character, *code};
+  for (std::size_t i = 0; i < std::size(kCommandKeys); ++i) {
+    if (code_of(i) == *code) return KeyPress{kCommandKeys[i], 0};
+  }
+  return std::nullopt;
+}
+
 void SdlKeyboard::begin_line() {
   keys_.drop_stale(SDL_GetTicks());
 }
@@ -20,6 +67,8 @@ LineEnd SdlKeyboard::take_keys(std::string_view prompt, std::string& line,
                                ? std::max<std::size_t>(kMessageCells - prompt.size() - 2, 1)
                                : 1;
   while (const auto key = keys_.pop()) {
+    // Function keys and arrows mean nothing to a prompt.
+    if (!KeyQueue::is_text(*key)) continue;
     if (*key == KeyQueue::kEnter) return LineEnd::entered;
     if (*key == KeyQueue::kEscape) return LineEnd::cancelled;
     if (*key == KeyQueue::kBackspace) {

@@ -16,6 +16,9 @@ class SdlKeyboard final : public Keyboard {
   // Escape leaves it. Closing the window (or SIGINT, SIGTERM) gives quit.
   LineEnd take_keys(std::string_view prompt, std::string& line,
                     const std::function<void(std::string_view)>& echo) override;
+  std::optional<KeyPress> take_key(KeyScope scope) override;
+  // The queue's code for a key that never reaches a prompt, or nothing for the others.
+  static std::optional<char> command_code(Key key);
 
  private:
   SdlEvents& events_;

@@ -166,6 +166,9 @@ SDL_Point SdlWindow::screen_point(int x, int y) const {
 
 void SdlWindow::present(const Surface& surface) {
   if (window_ == nullptr) return;
+  // Another surface (the setup screen's, or the main one back) is a new frame whatever its
+  // generation.
+  if (surface_ != &surface) generation_ = surface.generation() + 1;
   surface_ = &surface;
   const bool frame_changed = !have_frame_ || surface.generation() != generation_;
   const CursorBox box = cursor_box(cursor_);

@@ -22,11 +22,18 @@ struct ReceiverReport {
   long passband_hz = 0;
   std::string text;
   MessageTone tone = MessageTone::failure;
+  // A message saying that the receiver could not be reached (it is tried again), or that it
+  // now answers.
+  bool unreachable = false;
+  bool reached = false;
 };
 
 class Receiver {
  public:
   virtual ~Receiver() = default;
+  // Begins serving the receiver (a thread of its own, say); called once, after the first
+  // commands were sent. Calling it again does nothing.
+  virtual void start() {}
   // Takes one command exactly as send_command hands it on (a letter and digits). Never waits
   // for the receiver.
   virtual void send(std::string_view command) = 0;

@@ -45,7 +45,9 @@ long speed_for_divisor(long divisor) {
   return divisor <= 0 ? 0 : kMaxSpeed / divisor;
 }
 
-bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out) {
+bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out,
+                 std::string* mapped) {
+  if (mapped) mapped->clear();
   const std::optional<int> number = find_port(port);
   if (!number) {
     out << port << " is an invalid port name.\n" << kCheckConfig;
@@ -61,6 +63,7 @@ bool serial_open(SerialDevice& device, const std::string& port, long baud, std::
   // line control value it stands for.
   static_assert(kWordLength8 == 3 && kOneStopBit == 1 && kNoParity == 0);
   const SerialOpenResult result = device.open(*number, speed_for_divisor(divisor));
+  if (mapped) *mapped = result.device;
   const std::string name = port.substr(0, 4) + " (" + result.device + ")";
   const std::string because = result.detail.empty() ? "" : ": " + result.detail;
   switch (result.status) {

@@ -46,6 +46,8 @@ long speed_for_divisor(long divisor);
 
 // Opens the port named in the configuration at the configured speed, 8N1. On failure prints
 // what went wrong on `out` and returns false; the caller ends the program with status 1.
-bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out);
+// `device`, when given, is set to the device the port name was mapped to ("" when none).
+bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out,
+                 std::string* mapped = nullptr);
 
 }  // namespace meridan

@@ -56,6 +56,13 @@ LineEnd HeadlessPlatform::take_keys(std::string_view prompt, std::string& line,
   return typed.end;
 }
 
+std::optional<KeyPress> HeadlessPlatform::take_key(KeyScope) {
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
 SerialOpenResult HeadlessPlatform::open(int port_number, long) {
   opened_port_ = "COM" + std::to_string(port_number);
   return SerialOpenResult{SerialOpenStatus::ok, opened_port_, {}};

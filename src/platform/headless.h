@@ -33,6 +33,8 @@ class HeadlessPlatform final : public Display,
   void queue_line(std::string line, LineEnd end = LineEnd::entered) {
     typed_.push_back({std::move(line), end});
   }
+  // A key pressed outside a prompt.
+  void queue_key(const KeyPress& key) { keys_.push_back(key); }
   void set_time(const TimeOfDay& time) { time_ = time; }
 
   // What the program did.
@@ -60,6 +62,8 @@ class HeadlessPlatform final : public Display,
   // The whole of the next queued line at once; no_input when none is queued.
   LineEnd take_keys(std::string_view prompt, std::string& line,
                     const std::function<void(std::string_view)>& echo) override;
+  // The next queued key, whatever the scope: a script's keys are never meant for a prompt.
+  std::optional<KeyPress> take_key(KeyScope scope) override;
 
   // Clock
   TimeOfDay now() override { return time_; }
@@ -81,6 +85,7 @@ class HeadlessPlatform final : public Display,
     LineEnd end;
   };
   std::deque<TypedLine> typed_;
+  std::deque<KeyPress> keys_;
   std::optional<std::string> starved_prompt_;
   TimeOfDay time_;
   std::string serial_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,43 @@ enum class LineEnd {
   no_input,   // no line can ever come (a script ran out of typed lines): stop at once
 };
 
+// A key pressed outside a prompt.
+enum class Key {
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  escape,
+  enter,
+  tab,
+  shift_tab,
+  up,
+  down,
+  page_up,
+  page_down,
+  home,
+  end,
+  backspace,
+  character,  // one printable ASCII character, in KeyPress::ch
+};
+
+struct KeyPress {
+  Key key = Key::character;
+  char ch = 0;
+};
+
+// Which keys take_key may take: with `commands`, only the keys that never reach a prompt (the
+// function keys, arrows, Tab and the like); the text keys wait for the next prompt.
+enum class KeyScope { commands, all };
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -75,6 +113,8 @@ class Keyboard {
   // so far after every change.
   virtual LineEnd take_keys(std::string_view prompt, std::string& line,
                             const std::function<void(std::string_view)>& echo) = 0;
+  // The oldest key pressed outside a prompt that `scope` allows, or nothing; never waits.
+  virtual std::optional<KeyPress> take_key(KeyScope /*scope*/) { return std::nullopt; }
 };
 
 struct TimeOfDay {

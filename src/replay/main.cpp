@@ -10,6 +10,7 @@
 #include "app/program_info.h"
 #include "app/replay_script.h"
 #include "platform/headless.h"
+#include "rig/rig_source.h"
 #include "screen/png.h"
 
 namespace {
@@ -57,6 +58,7 @@ class Runner {
   Runner(std::string script_name, const char* serial_file, bool pointer)
       : script_name_(std::move(script_name)), serial_file_(serial_file) {
     headless_.set_pointer_available(pointer);
+    app_.use_receiver_source(rigs_);
   }
 
   int run(const meridan::Script& script) {
@@ -143,7 +145,7 @@ class Runner {
           break;
         }
         case ScriptOp::expect_pixel: {
-          const int got = app_.surface().pixel(cmd.a, cmd.b);
+          const int got = app_.shown_surface().pixel(cmd.a, cmd.b);
           if (got != cmd.c) {
             std::cerr << where(cmd) << "expected pixel (" << cmd.a << ", " << cmd.b
                       << ") = " << cmd.c << ", got " << got << "\n";
@@ -154,7 +156,7 @@ class Runner {
         case ScriptOp::expect_text: {
           std::string got;
           for (std::size_t i = 0; i < cmd.text.size(); ++i) {
-            got += app_.surface().text_cell(cmd.a, cmd.b + static_cast<int>(i));
+            got += app_.shown_surface().text_cell(cmd.a, cmd.b + static_cast<int>(i));
           }
           if (got != cmd.text) {
             std::cerr << where(cmd) << "expected text at (" << cmd.a << ", " << cmd.b << ") "
@@ -163,8 +165,21 @@ class Runner {
           }
           break;
         }
+        case ScriptOp::key:
+          headless_.queue_key(cmd.key);
+          break;
+        case ScriptOp::expect_find:
+        case ScriptOp::expect_no: {
+          const bool found = shown_rows_contain(cmd.text);
+          if (found != (cmd.op == ScriptOp::expect_find)) {
+            std::cerr << where(cmd) << "expected " << (found ? "no row" : "a row") << " holding "
+                      << quoted(cmd.text) << ", got " << (found ? "one" : "none") << "\n";
+            return 1;
+          }
+          break;
+        }
         case ScriptOp::snap:
-          if (!meridan::write_png(app_.surface(), cmd.text)) {
+          if (!meridan::write_png(app_.shown_surface(), cmd.text)) {
             std::cerr << where(cmd) << "cannot write " << cmd.text << "\n";
             return 2;
           }
@@ -174,11 +189,25 @@ class Runner {
     return 0;
   }
 
+  // True when some row of the shown screen's text cells holds `text`.
+  bool shown_rows_contain(const std::string& text) const {
+    const meridan::Surface& surface = app_.shown_surface();
+    for (int row = 1; row <= meridan::kTextRows; ++row) {
+      std::string cells;
+      for (int column = 1; column <= meridan::kTextColumns; ++column) {
+        cells += surface.text_cell(row, column);
+      }
+      if (cells.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
   std::string script_name_;
   const char* serial_file_;
   meridan::HeadlessPlatform headless_;
   meridan::Platform platform_ = headless_.platform();
   meridan::App app_{platform_, std::cout, std::cerr};
+  meridan::RigSource rigs_;
   bool started_ = false;
   std::size_t serial_seen_ = 0;
   const ScriptCommand* current_ = nullptr;

@@ -216,6 +216,32 @@ std::optional<std::string> hamlib_model_name(int model) {
          (caps->model_name ? caps->model_name : "");
 }
 
+namespace {
+std::vector<const rig_caps*> all_caps() {
+  quiet();
+  rig_load_all_backends();
+  std::vector<const rig_caps*> all;
+  rig_list_foreach(
+      [](const rig_caps* caps, void* data) {
+        static_cast<std::vector<const rig_caps*>*>(data)->push_back(caps);
+        return 1;
+      },
+      &all);
+  std::sort(all.begin(), all.end(),
+            [](const rig_caps* a, const rig_caps* b) { return a->rig_model < b->rig_model; });
+  return all;
+}
+}  // namespace
+
+std::vector<HamlibModel> hamlib_models() {
+  std::vector<HamlibModel> models;
+  for (const rig_caps* caps : all_caps()) {
+    models.push_back({static_cast<int>(caps->rig_model), caps->mfg_name ? caps->mfg_name : "",
+                      caps->model_name ? caps->model_name : ""});
+  }
+  return models;
+}
+
 std::string hamlib_model_list() {
   quiet();
   rig_load_all_backends();

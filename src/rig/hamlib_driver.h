@@ -51,4 +51,12 @@ std::optional<std::string> hamlib_model_name(int model);
 // The models the library knows, one line each, as its own command-line tool lists them.
 std::string hamlib_model_list();
 
+struct HamlibModel {
+  int model = 0;
+  std::string maker;
+  std::string name;
+};
+// The same models, in the same order.
+std::vector<HamlibModel> hamlib_models();
+
 }  // namespace meridan

@@ -149,8 +149,10 @@ void RigReceiver::report(ReceiverReport r) {
   reports_waiting_.store(true, std::memory_order_release);
 }
 
-void RigReceiver::report_message(std::string text, MessageTone tone) {
+void RigReceiver::report_message(std::string text, MessageTone tone, Reach reach) {
   ReceiverReport r;
+  r.unreachable = reach == Reach::unreachable;
+  r.reached = reach == Reach::reached;
   r.kind = ReceiverReport::Kind::message;
   r.text = std::move(text);
   r.tone = tone;
@@ -227,7 +229,8 @@ void RigReceiver::connect() {
       applied_ = Settings{};
     }
     said_not_connected_ = false;
-    report_message("Receiver connected: " + driver_->describe() + ".", kConnectedTone);
+    report_message("Receiver connected: " + driver_->describe() + ".", kConnectedTone,
+                   Reach::reached);
     return;
   }
   driver_->close();
@@ -235,7 +238,7 @@ void RigReceiver::connect() {
     said_not_connected_ = true;
     std::string text = "Receiver not connected: " + driver_->describe();
     if (!detail.empty()) text += " (" + detail + ")";
-    report_message(text + ".", kFaultTone);
+    report_message(text + ".", kFaultTone, Reach::unreachable);
   }
 }
 

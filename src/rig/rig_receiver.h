@@ -37,8 +37,8 @@ class RigReceiver final : public Receiver {
   RigReceiver(const RigReceiver&) = delete;
   RigReceiver& operator=(const RigReceiver&) = delete;
 
-  // Starts the rig's thread.
-  void start();
+  // Starts the rig's thread (once).
+  void start() override;
 
   void send(std::string_view command) override;
   void commit() override;
@@ -84,7 +84,8 @@ class RigReceiver final : public Receiver {
   std::optional<RigOp> next_unsynced() const;
   bool idle_locked() const;
   void report(ReceiverReport report);
-  void report_message(std::string text, MessageTone tone);
+  enum class Reach { unchanged, unreachable, reached };
+  void report_message(std::string text, MessageTone tone, Reach reach = Reach::unchanged);
 
   std::unique_ptr<RigDriver> driver_;
   RigReceiverSettings settings_;

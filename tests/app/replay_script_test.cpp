@@ -41,6 +41,31 @@ TEST(ReplayScript, EscapeCarriesWhatIsTypedBeforeIt) {
   EXPECT_EQ(s.commands[1].text, "7100");
 }
 
+// Every key name there is, a printable character (the space too), and the row searches.
+TEST(ReplayScript, KeysAndRowSearches) {
+  const Script s = parse_script(
+      "key F1\nkey F10\nkey F12\nkey Escape\nkey Enter\nkey Tab\nkey Shift+Tab\nkey Up\n"
+      "key Down\nkey PageUp\nkey PageDown\nkey Home\nkey End\nkey Backspace\nkey x\nkey  \n"
+      "key ~\nexpect-find Receiver setup\nexpect-no  two spaces\n");
+  ASSERT_FALSE(s.error) << s.error->message;
+  ASSERT_EQ(s.commands.size(), 19u);
+  const Key keys[] = {Key::f1,        Key::f10,       Key::f12, Key::escape,   Key::enter,
+                      Key::tab,       Key::shift_tab, Key::up,  Key::down,     Key::page_up,
+                      Key::page_down, Key::home,      Key::end, Key::backspace};
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    EXPECT_EQ(s.commands[i].op, ScriptOp::key);
+    EXPECT_EQ(s.commands[i].key.key, keys[i]) << i;
+  }
+  EXPECT_EQ(s.commands[14].key.key, Key::character);
+  EXPECT_EQ(s.commands[14].key.ch, 'x');
+  EXPECT_EQ(s.commands[15].key.ch, ' ');
+  EXPECT_EQ(s.commands[16].key.ch, '~');
+  EXPECT_EQ(s.commands[17].op, ScriptOp::expect_find);
+  EXPECT_EQ(s.commands[17].text, "Receiver setup");
+  EXPECT_EQ(s.commands[18].op, ScriptOp::expect_no);
+  EXPECT_EQ(s.commands[18].text, " two spaces");
+}
+
 TEST(ReplayScript, BadLinesAreRefusedWithTheirNumber) {
   struct Case {
     const char* text;
@@ -62,6 +87,12 @@ TEST(ReplayScript, BadLinesAreRefusedWithTheirNumber) {
       {"pass\nsnap\n", "malformed"},
       {"pass\nstart now\n", "malformed"},
       {"pass\ntype\n", "malformed"},
+      {"pass\nkey\n", "malformed"},
+      {"pass\nkey F13\n", "malformed"},
+      {"pass\nkey ab\n", "malformed"},
+      {"pass\nkey shift+tab\n", "malformed"},
+      {"pass\nexpect-find\n", "malformed"},
+      {"pass\nexpect-no\n", "malformed"},
   };
   for (const Case& c : cases) {
     const Script s = parse_script(c.text);

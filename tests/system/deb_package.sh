@@ -82,8 +82,9 @@ done
 zcat "$root/usr/share/man/man1/meridan.1.gz" | grep -q 'meridan\\-import' ||
   fail "meridan(1) does not mention meridan-import"
 
-# ---- The menu entry: its icon is in the package; it runs the program in the home directory
-# with the data directory of the built-in settings made.
+# ---- The menu entry: its icon is in the package; it starts the program as a menu start
+# (--desktop: the program itself then goes to its folder, which tests/system/setup_window.sh
+# checks with the real program).
 entry="$root/usr/share/applications/meridan.desktop"
 grep -qx 'Icon=meridan' "$entry" || fail "the desktop entry names no icon meridan"
 grep -qx 'TryExec=meridan' "$entry" || fail "the desktop entry has no TryExec=meridan"
@@ -93,14 +94,16 @@ fi
 home="$work/home"
 mkdir "$home"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
-# The entry's command with the unpacked program in place of the installed one.
+# The entry's command with a stand-in for the installed program, which says how it was called.
 fake_bin="$work/bin"
 mkdir "$fake_bin"
-printf '#!/bin/sh\npwd >started-in\n' >"$fake_bin/meridan"
+printf '#!/bin/sh
+echo "$@" >"$HOME/started-with"
+' >"$fake_bin/meridan"
 chmod +x "$fake_bin/meridan"
-eval "HOME='$home' PATH='$fake_bin:$PATH' $exec_line" || fail "the entry's command failed"
-[ -d "$home/meridan" ] || fail "the entry's command made no data directory"
-[ "$(cat "$home/started-in" 2>/dev/null)" = "$home" ] || fail "the program did not start in HOME"
+(cd / && eval "HOME='$home' PATH='$fake_bin:$PATH' $exec_line") || fail "the entry's command failed"
+[ "$(cat "$home/started-with" 2>/dev/null)" = --desktop ] ||
+  fail "the entry does not start a menu start: $(cat "$home/started-with" 2>&1)"
 
 # ---- lintian: no error and no warning (information and pedantic notes are printed).
 if command -v lintian >/dev/null; then

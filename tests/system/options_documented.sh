@@ -25,6 +25,7 @@ meridan|--rig-speed|--rig 1 --rig-speed 9600
 meridan|--rig-conf|--rig 1 --rig-conf timeout=500
 meridan|--aux-width|--rig 1 --aux-width 2400
 meridan|--list-rigs|--list-rigs
+meridan|--desktop|
 meridan|--help|--help
 meridan|--version|--version
 meridan-import|--day|eibi --day Sa missing.csv
