@@ -140,8 +140,7 @@ struct App::State {
       if (watch_start_rig && r.unreachable && !setup) receiver_error = r.text;
       if (r.unreachable || r.reached) watch_start_rig = false;
     }
-    follow_receiver(reports, chart, tuning, link.memory(), modes, surface, messages,
-                    passband_hz);
+    follow_receiver(reports, chart, tuning, link.memory(), modes, surface, messages, passband_hz);
   }
   // Writes MERIDAN.INI; false (after saying why on `report`) when it is not saved.
   bool save_settings(std::ostream& report);
