@@ -5,10 +5,13 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "platform/unique_fd.h"
 
@@ -39,6 +42,55 @@ bool on_kernel_file_system(int fd) {
   if (::fstatfs(fd, &system) != 0) return false;
   return system.f_type == PROC_SUPER_MAGIC || system.f_type == SYSFS_MAGIC ||
          system.f_type == DEBUGFS_MAGIC || system.f_type == TRACEFS_MAGIC;
+}
+
+std::int64_t nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+void take_stamp(FileState& state, const struct stat& status) {
+  state.device = status.st_dev;
+  state.inode = status.st_ino;
+  state.size = status.st_size;
+  state.modified_ns = nanoseconds(status.st_mtim);
+  state.changed_ns = nanoseconds(status.st_ctim);
+}
+
+// The coarse clock is the one file systems stamp their files with.
+std::int64_t coarse_now_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return nanoseconds(now);
+}
+
+// Opens the file as open_regular_file describes; `state` (when given) gets what was found.
+File open_checked(const std::string& path, FileState* state) {
+  const LinkEnd end = follow_links(path);
+  if (end.status == LinkStatus::refused || end.status == LinkStatus::null_device) return nullptr;
+  // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; O_NOFOLLOW opens the
+  // end of the chain just checked, not a link put there since.
+  UniqueFd fd(::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (state && errno == ENOENT && end.status == LinkStatus::none) {
+      state->kind = FileState::Kind::absent;
+      state->end = end.path;
+    }
+    return nullptr;
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      on_kernel_file_system(fd.get())) {
+    return nullptr;
+  }
+  // The stream owns the descriptor once it is made.
+  File file(::fdopen(fd.get(), "rb"));
+  if (file) fd.release();
+  if (file && state) {
+    state->kind = FileState::Kind::regular;
+    state->end = end.path;
+    take_stamp(*state, status);
+  }
+  return file;
 }
 
 }  // namespace
@@ -78,34 +130,50 @@ LinkEnd follow_links(const std::string& start) {
 }
 
 File open_regular_file(const std::string& path) {
-  const LinkEnd end = follow_links(path);
-  if (end.status == LinkStatus::refused || end.status == LinkStatus::null_device) return nullptr;
-  // O_NONBLOCK keeps the open itself from waiting for a FIFO's writer; O_NOFOLLOW opens the
-  // end of the chain just checked, not a link put there since.
-  UniqueFd fd(::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) return nullptr;
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      on_kernel_file_system(fd.get())) {
-    return nullptr;
-  }
-  // The stream owns the descriptor once it is made.
-  File file(::fdopen(fd.get(), "rb"));
-  if (file) fd.release();
-  return file;
+  return open_checked(path, nullptr);
 }
 
 std::optional<std::string> read_regular_file(const std::string& path) {
-  const File file = open_regular_file(path);
-  if (!file) return std::nullopt;
+  FileRead read = read_regular_file_with_state(path);
+  if (!read.complete) return std::nullopt;
+  return std::move(read.bytes);
+}
+
+FileRead read_regular_file_with_state(const std::string& path) {
+  FileRead read;
+  const std::int64_t began = coarse_now_ns();
+  const File file = open_checked(path, &read.state);
+  if (!file) return read;
   std::string bytes;
   std::array<char, 65536> buffer;
   std::size_t got = 0;
   while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
     bytes.append(buffer.data(), got);
   }
-  if (std::ferror(file.get())) return std::nullopt;
-  return bytes;
+  read.complete = !std::ferror(file.get());
+  read.bytes = std::move(bytes);
+  if (!read.complete) read.state.kind = FileState::Kind::other;
+  read.state.settled = read.state.changed_ns < began && read.state.modified_ns < began;
+  return read;
+}
+
+bool file_unchanged(const std::string& path, const FileState& before) {
+  if (before.kind == FileState::Kind::other) return false;
+  const LinkEnd end = follow_links(path);
+  if (end.status != LinkStatus::none && end.status != LinkStatus::followed) return false;
+  if (end.path != before.end) return false;
+  struct stat status {};
+  if (::lstat(end.path.c_str(), &status) != 0) {
+    return errno == ENOENT && before.kind == FileState::Kind::absent &&
+           end.status == LinkStatus::none;
+  }
+  if (before.kind != FileState::Kind::regular || !before.settled || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  FileState now;
+  take_stamp(now, status);
+  return now.device == before.device && now.inode == before.inode && now.size == before.size &&
+         now.modified_ns == before.modified_ns && now.changed_ns == before.changed_ns;
 }
 
 }  // namespace meridan
