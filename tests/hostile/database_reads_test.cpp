@@ -30,7 +30,8 @@ class OpenCounter {
   OpenCounter& operator=(const OpenCounter&) = delete;
 
   bool watch(const std::string& directory, const std::string& prefix) {
-    const int wd = ::inotify_add_watch(fd_, directory.c_str(), IN_OPEN);
+    // Closes are watched too, only so that two opens in a row are not merged into one event.
+    const int wd = ::inotify_add_watch(fd_, directory.c_str(), IN_OPEN | IN_CLOSE);
     if (wd < 0) return false;
     prefixes_[wd] = prefix;
     return true;
@@ -41,7 +42,8 @@ class OpenCounter {
     for (ssize_t got; (got = ::read(fd_, buffer.data(), buffer.size())) > 0;) {
       for (ssize_t at = 0; at < got;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-        if (event->len > 0) ++counts_[prefixes_[event->wd] + event->name];
+        if (event->len > 0 && (event->mask & IN_OPEN) != 0)
+          ++counts_[prefixes_[event->wd] + event->name];
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
