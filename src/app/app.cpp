@@ -179,6 +179,8 @@ void App::State::set_up_pointer() {
 // background duties; then the frame, shown once.
 bool App::State::pass() {
   if (ended) return false;
+  // What waited for the serial line goes out as far as the line takes it now.
+  link.serve_line();
   // What the receiver reported comes in like the pointer's sample, before anything else of
   // the pass, prompt open or not.
   follow_rig();
@@ -399,6 +401,8 @@ void App::State::exit_program() {
   platform.display.present(surface);
   platform.display.close();
   save_settings();
+  // Every command given before EXIT reaches the receiver.
+  link.drain_line();
   end(0);
 }
 
@@ -437,6 +441,10 @@ void App::duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds)
   for (const BackgroundDuty* duty : state_->duties) duty->add_wait_fds(read_fds, write_fds);
 }
 
+std::optional<std::chrono::steady_clock::time_point> App::line_wake() const {
+  return state_->link.line_wake();
+}
+
 bool App::prompt_open() const {
   return state_->open_prompt.has_value();
 }
@@ -459,6 +467,7 @@ void App::save_without_display() {
   if (!s.started || s.ended) return;
   s.follow_rig();  // so that the file gets what the receiver is really on
   s.save_settings();
+  s.link.drain_line();
   s.end(1);
 }
 

@@ -1,6 +1,8 @@
 // meridan: the program on the desktop, with an SDL2 window and the real serial port.
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -152,7 +154,14 @@ int main(int argc, char** argv) {
     app.duty_wait_fds(read_fds, write_fds);
     // The rig's thread wakes the wait when it has something to report.
     if (receiver) read_fds.push_back(receiver->wake_fd());
-    events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
+    // Commands waiting for the serial line go out when it can take more.
+    int within_ms = -1;
+    if (const auto wake = app.line_wake()) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(*wake - std::chrono::steady_clock::now());
+      within_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
+    }
+    events.wait_between_passes(app.wants_pass(), read_fds, write_fds, within_ms);
     // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
     if (events.quit_requested() && !app.ended()) app.exit_program();
   }
