@@ -305,6 +305,7 @@ SerialWriteStatus PosixSerialDevice::lose_device() {
   held_.clear();
   busy_until_ = {};
   confirmed_ = true;
+  behind_ = false;
   line_stalled_ = false;
   failed_ = true;
   last_attempt_ = now_();
@@ -343,17 +344,22 @@ SerialLineState PosixSerialDevice::line_state(bool waited) {
     state.free_at = busy_until_;
     return state;
   }
-  if (waited && !confirmed_) {
+  // The speed's estimate is trusted between two askings of the tty, which come only while
+  // commands wait, and on every wake once the tty was found behind it.
+  if (waited && !confirmed_ && (behind_ || now - last_asked_ >= kAskEvery)) {
+    last_asked_ = now;
     int queued = 0;
     if (::ioctl(fd_.get(), TIOCOUTQ, &queued) == 0 && queued > 0) {
       if (last_queued_ < 0 || queued < last_queued_) last_progress_ = now;
       last_queued_ = queued;
+      behind_ = true;
       stalled_now();
       busy_until_ = now + std::max<Clock::duration>(on_line(queued), std::chrono::milliseconds(1));
       state.free = false;
       state.free_at = busy_until_;
       return state;
     }
+    behind_ = false;
     confirmed_ = true;
   }
   if (line_stalled_) {

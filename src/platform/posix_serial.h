@@ -37,13 +37,15 @@ class PosixSerialDevice : public SerialDevice {
 
   // Without waiting: a command is handed to the tty at once and the line counts as busy for
   // the time its bytes take at the line's speed; only when commands wait for it, and that time
-  // is over, is the tty asked (TIOCOUTQ) whether it really sent them. No byte leaving for
-  // kWriteTimeout is a stall, said once; the next command the line takes is said as restored.
+  // is over, is the tty asked (TIOCOUTQ, at most every kAskEvery unless it was found behind)
+  // whether it really sent them. No byte leaving for kWriteTimeout is a stall, said once; the
+  // next command the line takes is said as restored.
   SerialLineState line_state(bool waited) override;
   SerialWriteStatus start_write(std::string_view bytes) override;
   SerialWriteStatus drain() override;
 
   static constexpr std::chrono::seconds kWriteTimeout{2};
+  static constexpr std::chrono::milliseconds kAskEvery{250};
 
  private:
   enum class Outcome { done, timed_out, failed };
@@ -80,6 +82,8 @@ class PosixSerialDevice : public SerialDevice {
   std::chrono::steady_clock::time_point last_progress_{};
   int last_queued_ = -1;   // the tty's count when last asked; -1 not asked since the write
   bool confirmed_ = true;  // the tty said it has sent everything handed to it
+  bool behind_ = false;    // the tty held bytes the speed says had left
+  std::chrono::steady_clock::time_point last_asked_{};
   bool line_stalled_ = false;
 };
 
