@@ -87,6 +87,8 @@ struct App::State {
   }
 
   void end(int exit_status) {
+    // However the run ends, every command given before reaches the receiver.
+    link.drain_line();
     ended = true;
     status = exit_status;
   }
@@ -401,8 +403,6 @@ void App::State::exit_program() {
   platform.display.present(surface);
   platform.display.close();
   save_settings();
-  // Every command given before EXIT reaches the receiver.
-  link.drain_line();
   end(0);
 }
 
@@ -467,7 +467,6 @@ void App::save_without_display() {
   if (!s.started || s.ended) return;
   s.follow_rig();  // so that the file gets what the receiver is really on
   s.save_settings();
-  s.link.drain_line();
   s.end(1);
 }
 
