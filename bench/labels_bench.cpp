@@ -1,5 +1,6 @@
 // How long filling the label list takes: 100 000 labels stored directly and read from a file,
-// in ascending and in random order of frequency.
+// in ascending and in random order of frequency; and selecting the database of such a file
+// again while nothing changed (the second selection at start-up).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -65,6 +66,39 @@ void load_labels(benchmark::State& state, Order order) {
   std::filesystem::remove_all(directory);
 }
 
+// The selection at the first change of the clock second after start-up: the same hour file,
+// unchanged, the list as the first selection left it.
+void select_again(benchmark::State& state) {
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::string directory = (std::filesystem::temp_directory_path() / "labels-bench-XXXXXX").string();
+  if (::mkdtemp(directory.data()) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  std::filesystem::current_path(directory);
+  std::filesystem::create_directory("meridan");
+  {
+    std::string contents;
+    for (const double f : frequencies(Order::ascending)) contents += label_file_line(f, "STATION");
+    std::FILE* file = std::fopen("meridan/dband0.mrd", "wb");
+    if (file != nullptr) {
+      std::fwrite(contents.data(), 1, contents.size(), file);
+      std::fclose(file);
+    }
+  }
+  // Older than the first reading's clock tick, as a file on disk is.
+  ::usleep(50000);
+  LabelDatabase database;
+  select_database(database, "meridan", 0);
+  for (auto _ : state) {
+    select_database(database, "meridan", 0);
+    benchmark::DoNotOptimize(database.list.size());
+  }
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(directory);
+}
+
+BENCHMARK(select_again)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(store_labels, ascending, Order::ascending)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(store_labels, random, Order::random)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_labels, ascending, Order::ascending)->Unit(benchmark::kMillisecond);

@@ -111,6 +111,8 @@ struct App::State {
   }
 
   void end(int exit_status) {
+    // However the run ends, every command given before reaches the receiver.
+    link.drain_line();
     ended = true;
     status = exit_status;
   }
@@ -240,6 +242,8 @@ void App::State::set_up_pointer() {
 // background duties; then the frame, shown once.
 bool App::State::pass() {
   if (ended) return false;
+  // What waited for the serial line goes out as far as the line takes it now.
+  link.serve_line();
   // What the receiver reported comes in like the pointer's sample, before anything else of
   // the pass, prompt open or not.
   follow_rig();
@@ -648,6 +652,10 @@ void App::duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds)
   if (state_->receiver && state_->receiver->wake_fd() >= 0) {
     read_fds.push_back(state_->receiver->wake_fd());
   }
+}
+
+std::optional<std::chrono::steady_clock::time_point> App::line_wake() const {
+  return state_->link.line_wake();
 }
 
 bool App::prompt_open() const {

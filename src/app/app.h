@@ -2,8 +2,10 @@
 // main loop at a time, and EXIT. Both programs drive it the same way.
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,9 @@ class App {
   void add_background_duty(BackgroundDuty& duty);
   // What the wait between passes must watch for the background duties.
   void duty_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const;
+  // When the serial line can take the commands that wait for it: the wait between passes
+  // ends then. nullopt when none waits.
+  std::optional<std::chrono::steady_clock::time_point> line_wake() const;
   // True while a prompt waits for its line.
   bool prompt_open() const;
   // True when the next pass must run at once instead of waiting for input (a frequency is

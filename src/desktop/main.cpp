@@ -1,7 +1,9 @@
 // meridan: the program on the desktop, with an SDL2 window and the real serial port.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -201,7 +203,14 @@ int main(int argc, char** argv) {
     std::vector<int> read_fds;
     std::vector<int> write_fds;
     app.duty_wait_fds(read_fds, write_fds);
-    events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
+    // Commands waiting for the serial line go out when it can take more.
+    int within_ms = -1;
+    if (const auto wake = app.line_wake()) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(*wake - std::chrono::steady_clock::now());
+      within_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
+    }
+    events.wait_between_passes(app.wants_pass(), read_fds, write_fds, within_ms);
     // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
     if (events.quit_requested() && !app.ended()) app.exit_program();
   }

@@ -134,22 +134,25 @@ void SdlEvents::take_waiting() {
 }
 
 void SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_fds,
-                                    const std::vector<int>& write_fds) {
+                                    const std::vector<int>& write_fds, int within_ms) {
   if (!window_.is_open()) return;
   if (pointer_.release_held()) pass_due = true;
+  const int timeout =
+      within_ms < 0 ? until_next_second() : std::min(within_ms, until_next_second());
+  if (timeout <= 0) pass_due = true;
   SDL_Event event;
   if (!pass_due && read_fds.empty() && write_fds.empty() &&
-      SDL_WaitEventTimeout(&event, until_next_second()) != 0) {
+      SDL_WaitEventTimeout(&event, timeout) != 0) {
     dispatch(event);
   }
   if (!pass_due && (!read_fds.empty() || !write_fds.empty())) {
-    wait_with_descriptors(read_fds, write_fds);
+    wait_with_descriptors(read_fds, write_fds, timeout);
   }
   take_waiting();
 }
 
 void SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
-                                      const std::vector<int>& write_fds) {
+                                      const std::vector<int>& write_fds, int timeout_ms) {
   // Events already read from the window system would not wake poll(): take them first.
   SDL_PumpEvents();
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
@@ -159,10 +162,10 @@ void SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
     // One sleep for everything: the window's connection, the sockets and the clock second.
     // A signal (SIGINT, SIGTERM) ends it early with EINTR.
     watched.push_back({window_fd, POLLIN, 0});
-    poll(watched.data(), watched.size(), until_next_second());
+    poll(watched.data(), watched.size(), timeout_ms);
     return;
   }
-  for (int left = until_next_second(); left > 0; left -= kSliceMs) {
+  for (int left = timeout_ms; left > 0; left -= kSliceMs) {
     if (poll(watched.data(), watched.size(), 0) > 0) return;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::min(left, kSliceMs)) != 0) {

@@ -19,9 +19,10 @@ class SdlEvents {
 
   // Between two passes: takes the waiting events; when no pass is due and none waits, sleeps
   // until the next event or the next change of the clock second. The wait also ends when one
-  // of `read_fds` becomes readable or one of `write_fds` writable (the network port).
+  // of `read_fds` becomes readable or one of `write_fds` writable (the network port), and
+  // after `within_ms` when that is not negative (the serial line can take more then).
   void wait_between_passes(bool pass_due, const std::vector<int>& read_fds = {},
-                           const std::vector<int>& write_fds = {});
+                           const std::vector<int>& write_fds = {}, int within_ms = -1);
   // The window was closed or the program was asked to end (SIGINT, SIGTERM).
   bool quit_requested() const { return quit_; }
 
@@ -29,7 +30,8 @@ class SdlEvents {
   void dispatch(const SDL_Event& event);
   void take_waiting();
   // The idle wait when descriptors must be watched besides the window's events.
-  void wait_with_descriptors(const std::vector<int>& read_fds, const std::vector<int>& write_fds);
+  void wait_with_descriptors(const std::vector<int>& read_fds, const std::vector<int>& write_fds,
+                             int timeout_ms);
 
   SdlWindow& window_;
   SdlPointer& pointer_;

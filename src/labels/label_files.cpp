@@ -3,10 +3,8 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -53,17 +51,44 @@ std::string hour_file_name(std::string_view datapath, int k) {
   return name;
 }
 
-void select_database(LabelDatabase& database, std::string_view datapath, int k) {
-  database.current_database_file = hour_file_name(datapath, k);
-  load_label_file(database.list, database.current_database_file, LoadMode::replace);
-  database.read_text = read_regular_file(database.current_database_file);
-  database.read = true;
-  load_label_file(database.list, std::string(kCommonFileName), LoadMode::append);
+namespace {
+
+// Reading the files again would change nothing: same hour file, both files as they stood,
+// the list untouched since.
+bool selection_holds(const LabelDatabase& database, const std::string& hour_file) {
+  const auto& last = database.selected;
+  return last && last->hour_file == hour_file && database.current_database_file == hour_file &&
+         database.read && last->list_revision == database.list.revision() &&
+         last->label_error_count == database.list.label_error_count &&
+         file_unchanged(hour_file, last->hour) &&
+         file_unchanged(std::string(kCommonFileName), last->common);
 }
 
-void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
-  const File file = open_regular_file(path);
-  if (!file) return;
+}  // namespace
+
+void select_database(LabelDatabase& database, std::string_view datapath, int k) {
+  std::string hour_file = hour_file_name(datapath, k);
+  if (selection_holds(database, hour_file)) {
+    // A reload that replaced the list lets kept positions go; so does this one.
+    if (database.selected->hour.kind == FileState::Kind::regular) database.list.mark_reloaded();
+    return;
+  }
+  database.selected.reset();
+  database.current_database_file = std::move(hour_file);
+  FileRead hour = read_regular_file_with_state(database.current_database_file);
+  if (hour.bytes) load_label_text(database.list, *hour.bytes, LoadMode::replace);
+  // The baseline is the very bytes the list came from, so that what a writer adds after this
+  // reading counts as added by it.
+  database.read_text = std::move(hour.bytes);
+  database.read = true;
+  FileRead common = read_regular_file_with_state(std::string(kCommonFileName));
+  if (common.bytes) load_label_text(database.list, *common.bytes, LoadMode::append);
+  database.selected = LabelDatabase::Selection{
+      database.current_database_file, std::move(hour.state), std::move(common.state),
+      database.list.revision(), database.list.label_error_count};
+}
+
+void load_label_text(LabelList& list, std::string_view bytes, LoadMode mode) {
   list.label_error_count = 0;
   if (mode == LoadMode::replace) list.clear();
   // Storing the first label into an empty list clears the count, so the malformed lines
@@ -80,14 +105,13 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
       ++list.label_error_count;
     }
   };
-  LabelFileReader reader;
-  std::array<char, 65536> buffer;
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-    reader.feed(std::string_view(buffer.data(), got), on_line);
-  }
-  reader.finish(on_line);
+  read_label_text(bytes, on_line);
   batch.finish();
+}
+
+void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
+  const FileRead read = read_regular_file_with_state(path);
+  if (read.bytes) load_label_text(list, *read.bytes, mode);
 }
 
 ReplaceStatus save_label_file(LabelDatabase& database, MessageSink& messages) {

@@ -8,6 +8,7 @@
 
 #include "labels/label_list.h"
 #include "platform/message_sink.h"
+#include "platform/regular_file.h"
 #include "platform/replace_file.h"
 
 namespace meridan {
@@ -22,6 +23,16 @@ struct LabelDatabase {
   // can tell what another program added since.
   std::optional<std::string> read_text;
   bool read = false;  // read_text holds what select_database found
+  // What the last selection read and left, so that selecting the same database again can tell
+  // that reading would give the same: both files as they stood, the list as it was left.
+  struct Selection {
+    std::string hour_file;
+    FileState hour;
+    FileState common;
+    std::uint64_t list_revision = 0;
+    int label_error_count = 0;
+  };
+  std::optional<Selection> selected;
 };
 
 // The data directory on this platform: a DOS drive prefix ("c:\") is dropped and backslashes
@@ -33,10 +44,16 @@ std::string data_directory(std::string_view datapath);
 std::string hour_file_name(std::string_view datapath, int k);
 
 // Makes database k current: its hour file replaces the list (when it can be opened), then the
-// common file's labels are added.
+// common file's labels are added. The hour file is read once: the list and the baseline Save
+// DB compares with come from the same bytes. When the last selection was of the same hour
+// file, both files are unchanged on disk and the list still holds what that selection left
+// (no Dial Mark since), nothing is read: the list is as a reload would make it.
 void select_database(LabelDatabase& database, std::string_view datapath, int k);
 
 enum class LoadMode { replace, append };
+
+// A database file's bytes into the list, as load_label_file reads an opened file.
+void load_label_text(LabelList& list, std::string_view bytes, LoadMode mode);
 
 // Reads one database file into the list. A file that cannot be opened (a directory among
 // them) is passed over in silence and changes nothing. Otherwise label_error_count starts at

@@ -12,6 +12,7 @@ namespace meridan {
 bool LabelBatch::add(std::string name, double khz) {
   if (std::isnan(khz)) return false;
   ++taken_;
+  ++list_.revision_;
   auto& labels = list_.labels_;
   if (gathered_.empty() && (labels.empty() || labels.rbegin()->first < khz)) {
     labels.emplace_hint(labels.end(), khz, std::move(name));
@@ -55,12 +56,14 @@ void LabelBatch::finish() {
 void LabelList::store_label(std::string_view name, double khz) {
   if (std::isnan(khz)) return;  // has no place in an ordered list
   if (labels_.empty()) label_error_count = 0;
+  ++revision_;
   labels_.insert_or_assign(khz, std::string(name));
 }
 
 void LabelList::clear() {
   labels_.clear();
   ++generation_;
+  ++revision_;
 }
 
 }  // namespace meridan

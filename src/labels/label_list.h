@@ -62,6 +62,12 @@ class LabelList {
   const_iterator find(double khz) const { return labels_.find(khz); }
   // Grows whenever the list is emptied, so a kept position can tell it is gone.
   std::uint64_t generation() const { return generation_; }
+  // The list was emptied and filled again with what it held (a reload that found the files
+  // unchanged): kept positions are let go as after any reload.
+  void mark_reloaded() { ++generation_; }
+  // Grows with every change to the labels, so a caller can tell the list still holds what it
+  // held when it looked.
+  std::uint64_t revision() const { return revision_; }
 
   // Malformed lines read since a database file was last opened; 1 before any was read.
   // Marks are drawn on the dial only while it is 0.
@@ -71,6 +77,7 @@ class LabelList {
   friend class LabelBatch;
   Labels labels_;
   std::uint64_t generation_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace meridan

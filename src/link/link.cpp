@@ -40,7 +40,7 @@ void Link::send_command(std::string_view command) {
   // Slots keep the whole command, however long, so the file written at exit holds exactly
   // what was sent.
   if (std::string* slot = memory_.slot(command.front())) *slot = std::string(command);
-  send_string(command);
+  send_string(command, command.front() == 'F');
   if (command.front() == 'H') resend_settings();
 }
 
@@ -51,13 +51,62 @@ void Link::resend_settings() {
   }
 }
 
-void Link::send_string(std::string_view text) {
+void Link::send_string(std::string_view text, bool lone_frequency) {
   if (text.empty()) return;
   if (receiver_) {
     receiver_->send(text);
     return;
   }
-  switch (device_.write(text)) {
+  if (waiting_.empty()) {
+    const SerialLineState line = device_.line_state(false);
+    report(line.news);
+    if (line.free) {
+      report(device_.start_write(text));
+      return;
+    }
+    wake_at_ = line.free_at;
+  }
+  if (lone_frequency) {
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+      if (it->lone_frequency) {
+        waiting_.erase(it);
+        break;  // there is never more than one
+      }
+    }
+  }
+  waiting_.push_back(Waiting{std::string(text), lone_frequency});
+}
+
+void Link::serve_line() {
+  while (!waiting_.empty()) {
+    const SerialLineState line = device_.line_state(true);
+    report(line.news);
+    if (!line.free) {
+      wake_at_ = line.free_at;
+      return;
+    }
+    const std::string text = std::move(waiting_.front().text);
+    waiting_.pop_front();
+    report(device_.start_write(text));
+  }
+}
+
+std::optional<std::chrono::steady_clock::time_point> Link::line_wake() const {
+  if (waiting_.empty()) return std::nullopt;
+  return wake_at_;
+}
+
+void Link::drain_line() {
+  report(device_.drain());
+  while (!waiting_.empty()) {
+    const std::string text = std::move(waiting_.front().text);
+    waiting_.pop_front();
+    report(device_.write(text));
+  }
+}
+
+void Link::report(SerialWriteStatus status) {
+  switch (status) {
     case SerialWriteStatus::sent:
       return;
     case SerialWriteStatus::lost:

@@ -2,6 +2,9 @@
 // the only place a command reaches the serial line.
 #pragma once
 
+#include <chrono>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,15 +46,36 @@ class Link {
   void set_receiver(Receiver* receiver) { receiver_ = receiver; }
   Receiver* receiver() const { return receiver_; }
 
+  // The serial line never holds the pass: a command the busy line cannot take yet waits here,
+  // in order. A newer frequency command sent on its own replaces a waiting one that was also
+  // sent on its own (the stale one leaves the queue, the new one joins its end); a frequency
+  // that is part of a re-send (and so of a store) is never replaced, nor is any other command.
+  // Hands the line what waits, as far as it can take it now; called on every pass.
+  void serve_line();
+  // When the line is worth serving again: nullopt when nothing waits.
+  std::optional<std::chrono::steady_clock::time_point> line_wake() const;
+  // Sends everything that waits, waiting for the line (EXIT), and returns once it has left.
+  void drain_line();
+  // Commands waiting for the line.
+  std::size_t waiting() const { return waiting_.size(); }
+
  private:
-  // Writes the text (nothing when empty) and tells the user when the line failed or came
-  // back.
-  void send_string(std::string_view text);
+  struct Waiting {
+    std::string text;
+    bool lone_frequency = false;
+  };
+
+  // Writes the text (nothing when empty), at once when the line is free, else queued, and
+  // tells the user when the line failed or came back.
+  void send_string(std::string_view text, bool lone_frequency = false);
+  void report(SerialWriteStatus status);
 
   SerialDevice& device_;
   MessageSink& messages_;
   CommandMemory memory_;
   Receiver* receiver_ = nullptr;
+  std::deque<Waiting> waiting_;
+  std::chrono::steady_clock::time_point wake_at_{};
 };
 
 }  // namespace meridan

@@ -3,6 +3,7 @@
 // platform both implement it; nothing above app/ knows which one is in use.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -145,6 +146,16 @@ enum class SerialWriteStatus {
   stalled,   // the line takes no bytes (the far end stopped reading): not all have left
 };
 
+// Whether the line can take the next command now, for a pass that must not wait on it.
+struct SerialLineState {
+  bool free = true;
+  // stalled: nothing has left for a while; restored: the stalled line moves again; lost: the
+  // device failed; sent: nothing to tell.
+  SerialWriteStatus news = SerialWriteStatus::sent;
+  // While not free: when it is worth asking again.
+  std::chrono::steady_clock::time_point free_at{};
+};
+
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
@@ -152,6 +163,17 @@ class SerialDevice {
   virtual SerialOpenResult open(int port_number, long bits_per_second) = 0;
   // Writes the bytes and returns once they have left, or a few seconds at most.
   virtual SerialWriteStatus write(std::string_view bytes) = 0;
+
+  // Writing without waiting. A line that always keeps up (the default) is always free and
+  // takes each command whole at once.
+  // Serves the command on its way (what the line had no room for goes on) and says whether
+  // the line can take another now. `waited` says commands wait for it: a line that keeps its
+  // own count of bytes not yet sent is asked then, and only then.
+  virtual SerialLineState line_state(bool /*waited*/) { return {}; }
+  // Hands a command to a free line without waiting for it to leave.
+  virtual SerialWriteStatus start_write(std::string_view bytes) { return write(bytes); }
+  // Waits, a few seconds at most, until everything handed over has left.
+  virtual SerialWriteStatus drain() { return SerialWriteStatus::sent; }
 };
 
 // The five services, handed to the application by reference.

@@ -193,6 +193,16 @@ SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
 
 SerialWriteStatus PosixSerialDevice::write_open(std::string_view bytes) {
   using Clock = std::chrono::steady_clock;
+  // What a write without waiting left for the tty goes first.
+  std::string joined;
+  if (!held_.empty()) {
+    joined = std::move(held_) + std::string(bytes);
+    held_.clear();
+    bytes = joined;
+  }
+  // This write waits until its bytes have left (or stalls, which it handles itself).
+  busy_until_ = {};
+  confirmed_ = true;
   const bool was_stalled = stalled_;
   if (stalled_) {
     // Nothing new goes out until the line has taken everything before it.
@@ -271,6 +281,141 @@ PosixSerialDevice::Outcome PosixSerialDevice::drain_until(Deadline deadline) {
     if (errno != EINTR) return Outcome::failed;
   }
   return Outcome::done;
+}
+
+bool PosixSerialDevice::write_now(std::string_view& rest) {
+  while (!rest.empty()) {
+    const ssize_t written = ::write(fd_.get(), rest.data(), rest.size());
+    if (written > 0) {
+      rest.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    return written < 0 && errno == EAGAIN;
+  }
+  return true;
+}
+
+std::chrono::steady_clock::duration PosixSerialDevice::on_line(long long bytes) const {
+  return std::chrono::microseconds(bytes * 10'000'000LL / std::max(speed_, 1L));
+}
+
+SerialWriteStatus PosixSerialDevice::lose_device() {
+  drop_device();
+  held_.clear();
+  busy_until_ = {};
+  confirmed_ = true;
+  behind_ = false;
+  line_stalled_ = false;
+  failed_ = true;
+  last_attempt_ = now_();
+  return SerialWriteStatus::lost;
+}
+
+SerialLineState PosixSerialDevice::line_state(bool waited) {
+  using Clock = std::chrono::steady_clock;
+  SerialLineState state;
+  // A device that is gone takes the command: start_write says it is lost or reopens it.
+  if (!fd_.valid()) return state;
+  const auto now = Clock::now();
+  const auto stalled_now = [&] {
+    if (!line_stalled_ && now - last_progress_ >= kWriteTimeout) {
+      line_stalled_ = true;
+      state.news = SerialWriteStatus::stalled;
+    }
+  };
+  if (!held_.empty()) {
+    std::string_view rest = held_;
+    if (!write_now(rest)) {
+      state.news = lose_device();
+      return state;
+    }
+    if (rest.size() < held_.size()) last_progress_ = now;
+    held_ = std::string(rest);
+    if (!held_.empty()) {
+      stalled_now();
+      state.free = false;
+      state.free_at = now + std::max<Clock::duration>(on_line(1), std::chrono::milliseconds(5));
+      return state;
+    }
+  }
+  if (now < busy_until_) {
+    state.free = false;
+    state.free_at = busy_until_;
+    return state;
+  }
+  // The speed's estimate is trusted between two askings of the tty, which come only while
+  // commands wait, and on every wake once the tty was found behind it.
+  if (waited && !confirmed_ && (behind_ || now - last_asked_ >= kAskEvery)) {
+    last_asked_ = now;
+    int queued = 0;
+    if (::ioctl(fd_.get(), TIOCOUTQ, &queued) == 0 && queued > 0) {
+      if (last_queued_ < 0 || queued < last_queued_) last_progress_ = now;
+      last_queued_ = queued;
+      behind_ = true;
+      stalled_now();
+      busy_until_ = now + std::max<Clock::duration>(on_line(queued), std::chrono::milliseconds(1));
+      state.free = false;
+      state.free_at = busy_until_;
+      return state;
+    }
+    behind_ = false;
+    confirmed_ = true;
+  }
+  if (line_stalled_) {
+    line_stalled_ = false;
+    state.news = SerialWriteStatus::restored;
+  }
+  return state;
+}
+
+SerialWriteStatus PosixSerialDevice::start_write(std::string_view bytes) {
+  bool reopened = false;
+  if (!fd_.valid()) {
+    // As write(): a device that is gone is tried again once a second at most.
+    if (port_number_ == 0) return SerialWriteStatus::lost;
+    const auto now = now_();
+    if (now - last_attempt_ < std::chrono::seconds(1)) return SerialWriteStatus::lost;
+    last_attempt_ = now;
+    if (open_device().status != SerialOpenStatus::ok) return SerialWriteStatus::lost;
+    reopened = true;
+  }
+  std::string_view rest = bytes;
+  if (!held_.empty()) {
+    // Never called so, as the line is not free; kept whole and in order all the same.
+    held_ += bytes;
+    rest = {};
+  } else if (!write_now(rest)) {
+    return lose_device();
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (held_.empty()) held_ = std::string(rest);
+  busy_until_ = std::max(busy_until_, now) + on_line(static_cast<long long>(bytes.size()));
+  last_progress_ = now;
+  last_queued_ = -1;
+  confirmed_ = false;
+  if (reopened && failed_) {
+    failed_ = false;
+    return SerialWriteStatus::restored;
+  }
+  return SerialWriteStatus::sent;
+}
+
+SerialWriteStatus PosixSerialDevice::drain() {
+  using Clock = std::chrono::steady_clock;
+  if (!fd_.valid()) return SerialWriteStatus::sent;
+  const auto deadline = Clock::now() + kWriteTimeout;
+  std::string_view rest = held_;
+  const Outcome written = write_until(rest, deadline);
+  held_ = std::string(rest);
+  if (written == Outcome::failed) return lose_device();
+  if (written == Outcome::timed_out) return SerialWriteStatus::stalled;
+  // What the tty took is on the line for the time its speed gives, then its count tells.
+  if (busy_until_ > Clock::now()) std::this_thread::sleep_until(std::min(busy_until_, deadline));
+  const Outcome drained = drain_until(deadline);
+  if (drained == Outcome::failed) return lose_device();
+  confirmed_ = drained == Outcome::done;
+  return drained == Outcome::done ? SerialWriteStatus::sent : SerialWriteStatus::stalled;
 }
 
 void PosixSerialDevice::drop_device() {

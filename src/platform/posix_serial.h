@@ -1,6 +1,6 @@
 // The real serial device on a POSIX system: COMn mapped onto a tty, raw 8N1 at the asked
-// speed, held exclusively, every write drained within a time limit, reopened after the device
-// went away.
+// speed, held exclusively, written with or without waiting (within a time limit), reopened
+// after the device went away.
 #pragma once
 
 #include <chrono>
@@ -35,7 +35,17 @@ class PosixSerialDevice : public SerialDevice {
   // first write that goes out then returns restored.
   SerialWriteStatus write(std::string_view bytes) override;
 
+  // Without waiting: a command is handed to the tty at once and the line counts as busy for
+  // the time its bytes take at the line's speed; only when commands wait for it, and that time
+  // is over, is the tty asked (TIOCOUTQ, at most every kAskEvery unless it was found behind)
+  // whether it really sent them. No byte leaving for kWriteTimeout is a stall, said once; the
+  // next command the line takes is said as restored.
+  SerialLineState line_state(bool waited) override;
+  SerialWriteStatus start_write(std::string_view bytes) override;
+  SerialWriteStatus drain() override;
+
   static constexpr std::chrono::seconds kWriteTimeout{2};
+  static constexpr std::chrono::milliseconds kAskEvery{250};
 
  private:
   enum class Outcome { done, timed_out, failed };
@@ -49,6 +59,12 @@ class PosixSerialDevice : public SerialDevice {
   Outcome drain_until(Deadline deadline);
   bool output_queued();
   void drop_device();
+  // Writes what the tty takes of `rest` now; `rest` keeps the remainder.
+  bool write_now(std::string_view& rest);
+  // The time `bytes` characters take on the line, 10 bits each.
+  std::chrono::steady_clock::duration on_line(long long bytes) const;
+  // The device failed under a write without waiting.
+  SerialWriteStatus lose_device();
 
   TimeSource now_;
   UniqueFd fd_;
@@ -59,6 +75,16 @@ class PosixSerialDevice : public SerialDevice {
   bool stalled_ = false;
   std::string unsent_;  // the part of a command the stalled line did not take
   std::chrono::steady_clock::time_point last_attempt_{};
+
+  // Writing without waiting.
+  std::string held_;  // what of the last command the tty had no room for yet
+  std::chrono::steady_clock::time_point busy_until_{};  // its bytes are on the line till then
+  std::chrono::steady_clock::time_point last_progress_{};
+  int last_queued_ = -1;   // the tty's count when last asked; -1 not asked since the write
+  bool confirmed_ = true;  // the tty said it has sent everything handed to it
+  bool behind_ = false;    // the tty held bytes the speed says had left
+  std::chrono::steady_clock::time_point last_asked_{};
+  bool line_stalled_ = false;
 };
 
 }  // namespace meridan

@@ -5,12 +5,14 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/unique_fd.h"
 
@@ -53,6 +55,25 @@ std::string kind_reason(mode_t mode) {
 
 OpenedFile refused_file(std::string why) {
   return OpenedFile{OpenStatus::refused, nullptr, std::move(why)};
+}
+
+std::int64_t nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+void take_stamp(FileState& state, const struct stat& status) {
+  state.device = status.st_dev;
+  state.inode = status.st_ino;
+  state.size = status.st_size;
+  state.modified_ns = nanoseconds(status.st_mtim);
+  state.changed_ns = nanoseconds(status.st_ctim);
+}
+
+// The coarse clock is the one file systems stamp their files with.
+std::int64_t coarse_now_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return nanoseconds(now);
 }
 
 }  // namespace
@@ -124,7 +145,7 @@ LinkEnd follow_links(const std::string& start) {
   return refused("It is a chain of too many links");
 }
 
-OpenedFile try_open_regular_file(const std::string& path) {
+OpenedFile try_open_regular_file(const std::string& path, FileState* state) {
   const LinkEnd end = follow_links(path);
   if (end.status == LinkStatus::refused) return refused_file(end.why);
   if (end.status == LinkStatus::null_device) return OpenedFile{OpenStatus::null_device, {}, {}};
@@ -138,7 +159,13 @@ OpenedFile try_open_regular_file(const std::string& path) {
   UniqueFd fd(::open(end.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     const int error = errno;
-    if (error == ENOENT && end.status == LinkStatus::none) return OpenedFile{};
+    if (error == ENOENT && end.status == LinkStatus::none) {
+      if (state) {
+        state->kind = FileState::Kind::absent;
+        state->end = end.path;
+      }
+      return OpenedFile{};
+    }
     return refused_file(std::strerror(error));
   }
   struct stat status {};
@@ -149,6 +176,11 @@ OpenedFile try_open_regular_file(const std::string& path) {
   File file(::fdopen(fd.get(), "rb"));
   if (!file) return refused_file(std::strerror(errno));
   fd.release();
+  if (state) {
+    state->kind = FileState::Kind::regular;
+    state->end = end.path;
+    take_stamp(*state, status);
+  }
   return OpenedFile{OpenStatus::opened, std::move(file), {}};
 }
 
@@ -157,16 +189,46 @@ File open_regular_file(const std::string& path) {
 }
 
 std::optional<std::string> read_regular_file(const std::string& path) {
-  const File file = open_regular_file(path);
-  if (!file) return std::nullopt;
+  FileRead read = read_regular_file_with_state(path);
+  if (!read.complete) return std::nullopt;
+  return std::move(read.bytes);
+}
+
+FileRead read_regular_file_with_state(const std::string& path) {
+  FileRead read;
+  const std::int64_t began = coarse_now_ns();
+  const File file = try_open_regular_file(path, &read.state).file;
+  if (!file) return read;
   std::string bytes;
   std::array<char, 65536> buffer;
   std::size_t got = 0;
   while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
     bytes.append(buffer.data(), got);
   }
-  if (std::ferror(file.get())) return std::nullopt;
-  return bytes;
+  read.complete = !std::ferror(file.get());
+  read.bytes = std::move(bytes);
+  if (!read.complete) read.state.kind = FileState::Kind::other;
+  read.state.settled = read.state.changed_ns < began && read.state.modified_ns < began;
+  return read;
+}
+
+bool file_unchanged(const std::string& path, const FileState& before) {
+  if (before.kind == FileState::Kind::other) return false;
+  const LinkEnd end = follow_links(path);
+  if (end.status != LinkStatus::none && end.status != LinkStatus::followed) return false;
+  if (end.path != before.end) return false;
+  struct stat status {};
+  if (::lstat(end.path.c_str(), &status) != 0) {
+    return errno == ENOENT && before.kind == FileState::Kind::absent &&
+           end.status == LinkStatus::none;
+  }
+  if (before.kind != FileState::Kind::regular || !before.settled || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  FileState now;
+  take_stamp(now, status);
+  return now.device == before.device && now.inode == before.inode && now.size == before.size &&
+         now.modified_ns == before.modified_ns && now.changed_ns == before.changed_ns;
 }
 
 }  // namespace meridan

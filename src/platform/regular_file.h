@@ -5,6 +5,9 @@
 // rewrites share.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -57,7 +60,9 @@ struct OpenedFile {
 
 // Opens as open_regular_file does, telling a name with nothing behind it from one that is
 // there but refused, with the reason (the system's, or the rule's).
-OpenedFile try_open_regular_file(const std::string& path);
+struct FileState;
+// `state`, when given, gets how the file stood on disk (see read_regular_file_with_state).
+OpenedFile try_open_regular_file(const std::string& path, FileState* state = nullptr);
 
 // The file opened for binary reading, or nullptr when it cannot be opened, is no regular
 // file, is reached through a link the rule refuses, or belongs to the kernel's own file
@@ -67,5 +72,39 @@ File open_regular_file(const std::string& path);
 // The whole contents of the file open_regular_file opens; nullopt when it cannot be opened or
 // a read fails.
 std::optional<std::string> read_regular_file(const std::string& path);
+
+// How a file stood on disk when it was read, so that a later look can tell, without opening
+// it, that reading it again would give the same.
+struct FileState {
+  enum class Kind {
+    absent,   // nothing at the path: opening it failed for want of a file
+    regular,  // a regular file, read whole
+    other,    // anything else (refused, unreadable, cut short): never taken as unchanged
+  };
+  Kind kind = Kind::other;
+  std::string end;  // the end of the chain of links (the path itself when no link)
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_ns = 0;  // modification time, nanoseconds since the epoch
+  std::int64_t changed_ns = 0;   // status change time: a mode, owner or restored mtime too
+  // The file's last change came before the clock tick at which its reading began, so every
+  // change made after the reading carries a later time: the stamp then tells the change.
+  bool settled = false;
+};
+
+struct FileRead {
+  std::optional<std::string> bytes;  // nullopt when the file cannot be opened
+  bool complete = false;             // bytes hold the whole file (no read failed)
+  FileState state;
+};
+
+// Reads the file as read_regular_file does, in one opening, and says how it stood.
+FileRead read_regular_file_with_state(const std::string& path);
+
+// True when the file at `path` still stands as `before` says, so that reading it again would
+// give what that reading gave: absent then and now, or the same settled regular file (same
+// end of its links, device, inode, size and times to the nanosecond). Opens nothing.
+bool file_unchanged(const std::string& path, const FileState& before);
 
 }  // namespace meridan

@@ -4,15 +4,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "hostile_support.h"
 #include "import/import_run.h"
+#include "labels/label_files.h"
+#include "labels/label_text.h"
 #include "labels/other_writer.h"
 #include "platform/replace_file.h"
+#include "screen/message_line.h"
 
 namespace meridan::hostile {
 namespace {
@@ -77,6 +82,43 @@ TEST_F(OtherWriters, ImportWhileTheWindowRunsThenSaveDbKeepsTheImportedLabels) {
 
 // The three-way rule alone, case by case: `read` is what the writer read, `now` the file on
 // disk, `ours` the writer's list.
+// An importer-like writer replaces the hour file again and again (each version one label
+// more, put in place by rename) while the database is selected: whatever version the list came
+// from, the next Save DB keeps every label of the version the writer left.
+TEST_F(OtherWriters, AWriterDuringTheSelectionLosesNoLabelAtTheNextSave) {
+  fs::create_directory("meridan");
+  const std::string hour_file = "meridan/dband0.mrd";
+  std::string text;
+  int versions = 0;
+  const auto next_version = [&] {
+    ++versions;
+    text += std::to_string(1000 + versions) + ".000000\t\"W" + std::to_string(versions) + "\"\r\n";
+    write_file("meridan/.writer", text);
+    fs::rename("meridan/.writer", hour_file);
+  };
+  next_version();
+  Surface surface;
+  MessageLine messages{surface};
+  for (int round = 0; round < 500; ++round) {
+    LabelDatabase database;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> running{false};
+    std::thread writer([&] {
+      running = true;
+      while (!stop) next_version();
+    });
+    while (!running) std::this_thread::yield();
+    select_database(database, "meridan", 0);
+    stop = true;
+    writer.join();
+    ASSERT_NE(save_label_file(database, messages), ReplaceStatus::failed);
+    const LabelList saved = labels_of_text(read_file(hour_file));
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(versions))
+        << "round " << round << ": Save DB dropped labels the writer added";
+    text = read_file(hour_file);
+  }
+}
+
 TEST(OtherWriterRule, NewOrRenamedThereIsTakenUnlessChangedHereToo) {
   const std::string read = "100 \"A\"\n200 \"B\"\n300 \"C\"\n";
   const std::string now = "100 \"A\"\n200 \"B2\"\n300 \"C2\"\n400 \"D\"\n";

@@ -89,6 +89,15 @@ class SerialUnplug : public ScratchDirectory {
     ASSERT_TRUE(session.app().pass());
   }
 
+  // The line at 1200 bit/s takes a drag's commands more slowly than passes come: passes go on
+  // until what waits for the line has gone out, as the window's waits between passes do.
+  static void settle(Session& session) {
+    while (const auto wake = session.app().line_wake()) {
+      std::this_thread::sleep_until(*wake);
+      ASSERT_TRUE(session.app().pass());
+    }
+  }
+
   pid_t socat_ = 0;
   int peer_ = -1;
 };
@@ -101,6 +110,7 @@ TEST_F(SerialUnplug, DragGoesOnWithoutHangAndResumesWhenTheDeviceIsBack) {
   session.headless().move(100, 100);
   session.headless().press_button(0);
   for (int x = 100; x < 110; ++x) drag_to(session, x);
+  settle(session);
   EXPECT_TRUE(read_peer().ends_with("F00109000"));  // column 109 of range 1: 1090 kHz
 
   stop_socat(SIGKILL);

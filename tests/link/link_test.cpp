@@ -134,5 +134,55 @@ TEST_F(LinkTest, LinkMessagesAreDrawnInRed) {
   EXPECT_TRUE(red);
 }
 
+// A line that is busy until told otherwise: commands wait in the link meanwhile.
+class BusySerial : public testing::RecordingSerial {
+ public:
+  SerialLineState line_state(bool) override {
+    SerialLineState state;
+    state.free = !busy;
+    return state;
+  }
+  bool busy = false;
+};
+
+// While the line is busy a lone frequency gives way to the next lone one, which joins the end;
+// the frequencies of a re-send and of a store, and every other command, keep their places.
+// Serving the free line, or draining it at EXIT, sends what waits in that order.
+TEST(LinkQueue, WaitingLoneFrequenciesGiveWayAndEverythingElseKeepsItsPlace) {
+  for (const bool drain : {false, true}) {
+    BusySerial device;
+    Surface surface;
+    MessageLine messages{surface};
+    Link link{device, messages};
+    link.send_command("F00100000");  // the line is free: it goes at once
+    EXPECT_EQ(device.take(), "F00100000");
+    EXPECT_FALSE(link.line_wake());
+    device.busy = true;
+    link.send_command("F00200000");
+    link.send_command("D2");
+    link.send_command("F00300000");
+    link.send_command("H0");  // with the re-send of F00300000
+    link.send_command("F00400000");
+    link.send_command("C007");  // a store, with F00400000
+    link.resend_settings();
+    link.send_command("E1");
+    link.send_command("F00500000");
+    EXPECT_EQ(link.waiting(), 17u);
+    EXPECT_TRUE(link.line_wake());
+    link.serve_line();
+    EXPECT_EQ(device.take(), "");
+    if (drain) {
+      link.drain_line();
+    } else {
+      device.busy = false;
+      link.serve_line();
+    }
+    EXPECT_EQ(device.take(), "D2H0A0B0D2F00300000G0I0C007A0B0D2F00400000G0I0E1F00500000");
+    EXPECT_EQ(link.waiting(), 0u);
+    EXPECT_FALSE(link.line_wake());
+    EXPECT_EQ(link.memory().f, "F00500000");
+  }
+}
+
 }  // namespace
 }  // namespace meridan

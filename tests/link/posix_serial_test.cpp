@@ -253,5 +253,51 @@ TEST_F(PosixSerialTest, StalledLineTimesOutAndNoCommandIsCut) {
   EXPECT_EQ(device.write("B1"), SerialWriteStatus::sent);
 }
 
+// Writing without waiting on a line whose far end stopped: the write returns at once, the
+// line is not free, a stall is said once after the time limit, and when the line moves again
+// it is said as restored and every byte arrives, in order.
+TEST_F(PosixSerialTest, WithoutWaitingAStalledLineIsSaidOnceAndLosesNothing) {
+  PosixSerialDevice device(clock_);
+  // Fast, so that the time the bytes take by the speed is short beside the stall.
+  ASSERT_EQ(device.open(1, 4'000'000).status, SerialOpenStatus::ok);
+  ::kill(socat_, SIGSTOP);
+  struct Resume {
+    pid_t socat;
+    ~Resume() { ::kill(socat, SIGCONT); }
+  } resume{socat_};
+  std::string bytes;
+  for (int i = 0; bytes.size() < (192u << 10); ++i) bytes += "F" + std::to_string(10000000 + i);
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  ASSERT_EQ(device.start_write(bytes), SerialWriteStatus::sent);
+  EXPECT_LT(Clock::now() - started, 1s);
+  int stalls = 0;
+  while (Clock::now() - started < PosixSerialDevice::kWriteTimeout + 1s) {
+    const SerialLineState line = device.line_state(true);
+    EXPECT_FALSE(line.free);
+    if (line.news == SerialWriteStatus::stalled) ++stalls;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(stalls, 1);
+  ::kill(socat_, SIGCONT);
+  std::string line;
+  bool restored = false;
+  for (const auto until = Clock::now() + 10s; Clock::now() < until;) {
+    pollfd ready{peer_, POLLIN, 0};
+    if (::poll(&ready, 1, 10) > 0) {
+      std::array<char, 65536> buffer{};
+      const ssize_t got = ::read(peer_, buffer.data(), buffer.size());
+      if (got > 0) line.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    const SerialLineState state = device.line_state(true);
+    restored = restored || state.news == SerialWriteStatus::restored;
+    ASSERT_NE(state.news, SerialWriteStatus::lost) << line.size() << " bytes came";
+    if (state.free && line.size() >= bytes.size()) break;
+  }
+  EXPECT_TRUE(restored);
+  EXPECT_EQ(line.size(), bytes.size());
+  EXPECT_TRUE(line == bytes);
+}
+
 }  // namespace
 }  // namespace meridan
