@@ -14,12 +14,9 @@ namespace {
 using Channels = std::map<int, std::string>;
 
 // Lines that are not "NNN COMMANDS" with NNN in 0..199 are dropped.
-Channels read_channels(const std::string& path) {
+Channels parse_channels(std::string_view text) {
   Channels channels;
-  File file = open_regular_file(path);
-  if (!file) return channels;
   std::string line;
-  int ch = 0;
   auto take_line = [&] {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     const std::size_t space = line.find(' ');
@@ -31,23 +28,18 @@ Channels read_channels(const std::string& path) {
     }
     line.clear();
   };
-  while ((ch = std::fgetc(file.get())) != EOF) {
+  for (const char ch : text) {
     if (ch == '\n') {
       take_line();
     } else if (line.size() < 256) {
-      line += static_cast<char>(ch);
+      line += ch;
     }
   }
   if (!line.empty()) take_line();
   return channels;
 }
 
-}  // namespace
-
-ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
-  if (channel < 0 || channel >= kChannelCount) return ReplaceStatus::failed;
-  Channels channels = read_channels(path_);
-  channels[channel] = std::string(commands);
+std::string channels_text(const Channels& channels) {
   std::string text;
   for (const auto& [n, stored] : channels) {
     char number[8];
@@ -56,11 +48,25 @@ ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
     text += stored;
     text += '\n';
   }
-  return replace_file(path_, text).status;
+  return text;
+}
+
+}  // namespace
+
+ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
+  if (channel < 0 || channel >= kChannelCount) return ReplaceStatus::failed;
+  // Read and merged under the folder's lock, so a channel another window stored a moment
+  // ago is kept.
+  const auto merged = [&](const std::optional<std::string>& now) {
+    Channels channels = parse_channels(now.value_or(std::string()));
+    channels[channel] = std::string(commands);
+    return channels_text(channels);
+  };
+  return rewrite_file(path_, merged).status;
 }
 
 std::optional<std::string> ChannelFile::recall(int channel) const {
-  const Channels channels = read_channels(path_);
+  const Channels channels = parse_channels(read_regular_file(path_).value_or(std::string()));
   const auto it = channels.find(channel);
   if (it == channels.end()) return std::nullopt;
   return it->second;

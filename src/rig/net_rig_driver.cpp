@@ -74,17 +74,23 @@ bool all_zero(const std::vector<std::string_view>& w) {
   return true;
 }
 
-RigResult rprt_result(std::string_view line) {
+}  // namespace
+
+RigResult parse_set_reply(std::string_view line) {
   long long code = 0;
   if (line.substr(0, 5) != "RPRT " || !signed_number(line.substr(5), code)) {
-    return RigResult::refused;
+    return RigResult::unreadable;
   }
   if (code == 0) return RigResult::ok;
-  if (-code == kEnimpl || -code == kEnavail) return RigResult::unsupported;
+  if (code == -kEnimpl || code == -kEnavail) return RigResult::unsupported;
   return RigResult::refused;
 }
 
-}  // namespace
+std::optional<long long> parse_frequency_reply(std::string_view line) {
+  long long hz = 0;
+  if (!signed_number(line.substr(0, line.find('.')), hz)) return std::nullopt;
+  return hz;
+}
 
 RigFeatures parse_dump_state(std::string_view reply) {
   RigFeatures features;
@@ -310,7 +316,7 @@ RigResult NetRigDriver::ask(const std::string& line, int lines, std::vector<std:
     std::string got;
     if (const RigResult read = read_line(got, deadline); read != RigResult::ok) return read;
     if (got.rfind("RPRT ", 0) == 0) {
-      const RigResult result = rprt_result(got);
+      const RigResult result = parse_set_reply(got);
       return result == RigResult::ok && static_cast<int>(reply.size()) < lines ? RigResult::refused
                                                                                : result;
     }
@@ -328,7 +334,7 @@ RigResult NetRigDriver::set(const std::string& line) {
       read != RigResult::ok) {
     return read;
   }
-  return rprt_result(got);
+  return parse_set_reply(got);
 }
 
 RigResult NetRigDriver::set_frequency(long long hz) {
@@ -363,11 +369,9 @@ RigResult NetRigDriver::read(RigReading& reading) {
   std::vector<std::string> reply;
   RigResult result = ask("f", 1, reply);
   if (result != RigResult::ok) return result;
-  long long hz = 0;
-  std::string_view text = reply[0];
-  const std::size_t dot = text.find('.');
-  if (!signed_number(text.substr(0, dot), hz)) return RigResult::refused;
-  reading.hz = hz;
+  const std::optional<long long> hz = parse_frequency_reply(reply[0]);
+  if (!hz) return RigResult::unreadable;
+  reading.hz = *hz;
   reading.mode = -1;
   result = ask("m", 2, reply);
   if (result == RigResult::lost) return result;

@@ -61,6 +61,8 @@ class RigReceiver final : public Receiver {
   RigResult apply_setting(const RigOp& op);
   void apply_channel(const RigOp& op);
   void say_unavailable(const RigOp& op, RigResult result);
+  // A reply that was not one: said each time, as the next reply may be good.
+  void say_unreadable(const RigOp& op);
   void say_once(bool& said, RigResult result, const char* missing, const char* refused);
   // Reads what the rig is on; false when nothing was read (the connection lost if it is gone).
   bool read_rig(RigReading& reading);

@@ -148,5 +148,27 @@ TEST(DumpState, ShortOrStrangeRepliesKeepTheDefaults) {
   EXPECT_EQ(f.passband_hz[4][1], 10000);
 }
 
+// A set command's reply and an `f` reply as the network rig reads them: what is no reply of the
+// protocol is unreadable, not a refusal or a missing feature.
+TEST(NetRigReplies, SetAndFrequencyRepliesAreReadOrFoundUnreadable) {
+  const std::pair<const char*, RigResult> sets[] = {
+      {"RPRT 0", RigResult::ok},
+      {"RPRT -11", RigResult::unsupported},
+      {"RPRT -4", RigResult::unsupported},
+      {"RPRT -1", RigResult::refused},
+      {"RPRT -9223372036854775808", RigResult::refused},
+      {"RPRT x", RigResult::unreadable},
+      {"USB", RigResult::unreadable},
+      {"", RigResult::unreadable},
+  };
+  for (const auto& [line, result] : sets) EXPECT_EQ(parse_set_reply(line), result) << line;
+  EXPECT_EQ(parse_frequency_reply("7100000"), 7100000);
+  EXPECT_EQ(parse_frequency_reply("7100000.000000"), 7100000);
+  EXPECT_EQ(parse_frequency_reply("-500000"), -500000);
+  for (const char* line : {"", "garbage", "1e9", "99999999999999999999", ".5"}) {
+    EXPECT_FALSE(parse_frequency_reply(line)) << line;
+  }
+}
+
 }  // namespace
 }  // namespace meridan
