@@ -1,6 +1,8 @@
 // meridan: the program on the desktop, with an SDL2 window and the real serial port.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -117,44 +119,55 @@ int main(int argc, char** argv) {
     if (rigctld->exposed()) std::cout << rigctld->exposure_warning() << std::endl;
   }
 
-  meridan::CursorImage cursor;
-  meridan::KeyQueue keys;
-  meridan::SdlWindow window(cursor);
-  meridan::SdlPointer pointer(window, cursor);
-  meridan::SdlEvents events(window, pointer, keys);
-  meridan::SdlKeyboard keyboard(events, keys);
-  meridan::LocalClock clock;
-  meridan::PosixSerialDevice serial;
-  meridan::Platform platform{window, pointer, keyboard, clock, serial};
+  int status = 0;
+  {
+    meridan::CursorImage cursor;
+    meridan::KeyQueue keys;
+    meridan::SdlWindow window(cursor);
+    meridan::SdlPointer pointer(window, cursor);
+    meridan::SdlEvents events(window, pointer, keys);
+    meridan::SdlKeyboard keyboard(events, keys);
+    meridan::LocalClock clock;
+    meridan::PosixSerialDevice serial;
+    meridan::Platform platform{window, pointer, keyboard, clock, serial};
 
-  meridan::App app(platform, std::cout, std::cerr);
-  meridan::AppRigControl rig(app);
-  std::optional<meridan::RigctlDuty> port_duty;
-  if (rigctld) {
-    port_duty.emplace(*rigctld, rig);
-    app.add_background_duty(*port_duty);
+    meridan::App app(platform, std::cout, std::cerr);
+    meridan::AppRigControl rig(app);
+    std::optional<meridan::RigctlDuty> port_duty;
+    if (rigctld) {
+      port_duty.emplace(*rigctld, rig);
+      app.add_background_duty(*port_duty);
+    }
+    if (receiver) app.use_receiver(*receiver);
+    // The application shows each frame itself, at the end of start-up and of every pass.
+    meridan::treat_hangup_as_quit();
+    if (!app.start()) return app.exit_status();
+    startup_errors.started();
+    meridan::save_on_display_loss([&app] { app.save_without_display(); });
+    // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
+    // answers at once is given.
+    if (receiver) receiver->start();
+    while (!app.ended()) {
+      // Background duties (the port) are served inside every pass, prompt open or not; the
+      // wait wakes for their descriptors as for window events.
+      if (!app.pass()) break;
+      std::vector<int> read_fds;
+      std::vector<int> write_fds;
+      app.duty_wait_fds(read_fds, write_fds);
+      // The rig's thread wakes the wait when it has something to report.
+      if (receiver) read_fds.push_back(receiver->wake_fd());
+      events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
+      // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
+      if (events.quit_requested() && !app.ended()) app.exit_program();
+    }
+    status = app.exit_status();
+  }  // the window closes here
+  // The state is saved. A rig that does not answer is given a second to take what is still
+  // waiting; past that the process ends without it, as nothing of the run depends on it now.
+  if (receiver && !receiver->stop_within(std::chrono::seconds(1))) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
   }
-  if (receiver) app.use_receiver(*receiver);
-  // The application shows each frame itself, at the end of start-up and of every pass.
-  meridan::treat_hangup_as_quit();
-  if (!app.start()) return app.exit_status();
-  startup_errors.started();
-  meridan::save_on_display_loss([&app] { app.save_without_display(); });
-  // Started once start-up has said what it wants, so MERIDAN's state is what a rig that
-  // answers at once is given.
-  if (receiver) receiver->start();
-  while (!app.ended()) {
-    // Background duties (the port) are served inside every pass, prompt open or not; the
-    // wait wakes for their descriptors as for window events.
-    if (!app.pass()) break;
-    std::vector<int> read_fds;
-    std::vector<int> write_fds;
-    app.duty_wait_fds(read_fds, write_fds);
-    // The rig's thread wakes the wait when it has something to report.
-    if (receiver) read_fds.push_back(receiver->wake_fd());
-    events.wait_between_passes(app.wants_pass(), read_fds, write_fds);
-    // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
-    if (events.quit_requested() && !app.ended()) app.exit_program();
-  }
-  return app.exit_status();
+  return status;
 }

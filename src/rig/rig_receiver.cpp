@@ -70,6 +70,18 @@ void RigReceiver::start() {
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
 
+bool RigReceiver::stop_within(std::chrono::milliseconds limit) {
+  {
+    std::unique_lock lock(mutex_);
+    stop_ = true;
+    changed_.notify_all();
+    if (!thread_.joinable()) return true;
+    if (!changed_.wait_for(lock, limit, [this] { return finished_; })) return false;
+  }
+  thread_.join();
+  return true;
+}
+
 void RigReceiver::send(std::string_view command) {
   std::vector<RigOp> ops;
   translator_.take(command, ops);
@@ -221,6 +233,11 @@ void RigReceiver::run() {
                         [this] { return stop_ || !queue_.empty() || next_unsynced(); });
   }
   if (connected_) driver_->close();
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_all();
 }
 
 void RigReceiver::connect() {

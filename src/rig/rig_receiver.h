@@ -39,6 +39,10 @@ class RigReceiver final : public Receiver {
 
   // Starts the rig's thread.
   void start();
+  // Asks the thread to send what is still waiting and end, and waits for it at most `limit`.
+  // False when it has not ended by then (a rig that does not answer holds it in a call that
+  // waits out the rig's own timeout): it must then be left to the end of the process.
+  bool stop_within(std::chrono::milliseconds limit);
 
   void send(std::string_view command) override;
   void commit() override;
@@ -97,7 +101,8 @@ class RigReceiver final : public Receiver {
   Settings wanted_;
   unsigned long generation_ = 0;
   bool stop_ = false;
-  bool busy_ = false;  // the thread is carrying out an operation
+  bool finished_ = false;  // the thread has left its loop and closed the rig
+  bool busy_ = false;      // the thread is carrying out an operation
   std::vector<ReceiverReport> reports_;
   std::atomic<bool> reports_waiting_{false};
 
