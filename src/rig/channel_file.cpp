@@ -13,6 +13,10 @@ namespace {
 
 using Channels = std::map<int, std::string>;
 
+// What is read of a line, and of the commands in it.
+constexpr std::size_t kMaxLine = 256;
+constexpr std::size_t kMaxCommands = kMaxLine - 16;
+
 // Lines that are not "NNN COMMANDS" with NNN in 0..199 are dropped.
 Channels parse_channels(std::string_view text) {
   Channels channels;
@@ -23,7 +27,9 @@ Channels parse_channels(std::string_view text) {
     if (space != std::string::npos && space > 0) {
       const long long n = leading_integer(std::string_view(line).substr(0, space));
       if (line[0] >= '0' && line[0] <= '9' && n < kChannelCount) {
-        channels[static_cast<int>(n)] = line.substr(space + 1);
+        // Kept short of the line's limit, so the line written back ("NNN " and the
+        // commands) is read as it was, however the number was written.
+        channels[static_cast<int>(n)] = line.substr(space + 1, kMaxCommands);
       }
     }
     line.clear();
@@ -31,7 +37,7 @@ Channels parse_channels(std::string_view text) {
   for (const char ch : text) {
     if (ch == '\n') {
       take_line();
-    } else if (line.size() < 256) {
+    } else if (line.size() < kMaxLine) {
       line += ch;
     }
   }

@@ -23,6 +23,7 @@ namespace {
 constexpr unsigned long long kModeBits[7] = {0x10, 0x2, 0x4, 0x8, 0x1, 0x20, 0x8000};
 constexpr unsigned long long kLevelAtt = 1ULL << 1;
 constexpr unsigned long long kLevelAgc = 1ULL << 17;
+constexpr unsigned long long kMaxAttenuatorDb = 200;
 constexpr int kEnimpl = 4;
 constexpr int kEnavail = 11;
 
@@ -156,14 +157,18 @@ RigFeatures parse_dump_state(std::string_view reply) {
   if (set_level < lines.size()) {
     unsigned long long first = 0;
     const auto steps = words(lines[attenuators]);
-    features.attenuator_db =
-        !steps.empty() && number(steps[0], first) ? static_cast<int>(first) : 0;
+    // A step of no sensible size is no step.
+    features.attenuator_db = !steps.empty() && number(steps[0], first) && first <= kMaxAttenuatorDb
+                                 ? static_cast<int>(first)
+                                 : 0;
     unsigned long long levels = 0;
     const auto w = words(lines[set_level]);
     if (!w.empty() && number(w[0], levels)) {
       features.agc = (levels & kLevelAgc) != 0;
-      features.attenuator = (levels & kLevelAtt) != 0 && features.attenuator_db > 0;
+      features.attenuator = (levels & kLevelAtt) != 0;
     }
+    // Without a step, "on" would set 0 dB.
+    features.attenuator = features.attenuator && features.attenuator_db > 0;
   }
   return features;
 }

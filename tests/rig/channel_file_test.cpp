@@ -36,5 +36,17 @@ TEST_F(ChannelFileTest, TwoWritersStoringAtOnceLoseNoChannel) {
   EXPECT_EQ(missing, 0);
 }
 
+// A hand-made line as long as a line is read, its number written short: storing other
+// channels rewrites it as it was read, never a character shorter each time.
+TEST_F(ChannelFileTest, ALongChannelSurvivesTheStoresOfOthers) {
+  testing::write_file(std::string(kChannelFile), "7 F00710000 D2 " + std::string(300, 'y') + "B1" +
+                                                     std::string(300, 'x') + "\n");
+  ChannelFile file{std::string(kChannelFile)};
+  const std::optional<std::string> first = file.recall(7);
+  ASSERT_TRUE(first);
+  for (int n = 0; n < 3; ++n) ASSERT_EQ(file.store(8 + n, "F00113000 D4"), ReplaceStatus::written);
+  EXPECT_EQ(file.recall(7), first);
+}
+
 }  // namespace
 }  // namespace meridan

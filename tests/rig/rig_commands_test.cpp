@@ -140,6 +140,13 @@ TEST(DumpState, ShortOrStrangeRepliesKeepTheDefaults) {
   const std::string none =
       "0\n2\n2\n0 30000000000 0x2f -1 -1 0x1 0x0\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0x2f 1\n0 0\n"
       "0x2f 10000\n0 0\n0\n0\n0\n0\n\n\n0\n0\n0\n0\n0\n0\n";
+  // No attenuator step, and a level line that is no number: no attenuator to switch on.
+  std::string stepless(kDummyDumpState);
+  stepless.replace(stepless.find("10 20 30 "), 9, "0 ");
+  stepless.replace(stepless.find("0xffffff7083ffffff"), 18, "levels?");
+  EXPECT_FALSE(parse_dump_state(stepless).attenuator);
+  stepless.replace(stepless.find("\n0 \n"), 4, "\n99999999999 \n");
+  EXPECT_FALSE(parse_dump_state(stepless).attenuator);
   const RigFeatures f = parse_dump_state(none);
   EXPECT_FALSE(f.agc);
   EXPECT_FALSE(f.attenuator);
