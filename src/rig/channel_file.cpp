@@ -1,6 +1,7 @@
 // Reading and rewriting the channel file: lines "007 F00710000 D2 B1 G0 A0", in channel order.
 #include "rig/channel_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -22,14 +23,16 @@ Channels parse_channels(std::string_view text) {
   Channels channels;
   std::string line;
   auto take_line = [&] {
+    // The commands are kept short of the line's limit, so the line written back ("NNN " and
+    // the commands) is read as it was, however the number was written.
+    std::size_t space = line.find(' ');
+    if (space != std::string::npos) line.resize(std::min(line.size(), space + 1 + kMaxCommands));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    const std::size_t space = line.find(' ');
+    space = line.find(' ');
     if (space != std::string::npos && space > 0) {
       const long long n = leading_integer(std::string_view(line).substr(0, space));
       if (line[0] >= '0' && line[0] <= '9' && n < kChannelCount) {
-        // Kept short of the line's limit, so the line written back ("NNN " and the
-        // commands) is read as it was, however the number was written.
-        channels[static_cast<int>(n)] = line.substr(space + 1, kMaxCommands);
+        channels[static_cast<int>(n)] = line.substr(space + 1);
       }
     }
     line.clear();

@@ -36,16 +36,22 @@ TEST_F(ChannelFileTest, TwoWritersStoringAtOnceLoseNoChannel) {
   EXPECT_EQ(missing, 0);
 }
 
-// A hand-made line as long as a line is read, its number written short: storing other
-// channels rewrites it as it was read, never a character shorter each time.
+// Hand-made lines as long as a line is read, their number written short: storing other
+// channels rewrites each as it was read, never a character shorter each time (blanks where
+// the commands are cut included).
 TEST_F(ChannelFileTest, ALongChannelSurvivesTheStoresOfOthers) {
-  testing::write_file(std::string(kChannelFile), "7 F00710000 D2 " + std::string(300, 'y') + "B1" +
-                                                     std::string(300, 'x') + "\n");
-  ChannelFile file{std::string(kChannelFile)};
-  const std::optional<std::string> first = file.recall(7);
-  ASSERT_TRUE(first);
-  for (int n = 0; n < 3; ++n) ASSERT_EQ(file.store(8 + n, "F00113000 D4"), ReplaceStatus::written);
-  EXPECT_EQ(file.recall(7), first);
+  for (const std::string& commands :
+       {"F00710000 D2 " + std::string(300, 'y') + "B1" + std::string(300, 'x'),
+        "F00710000 D2 " + std::string(222, 'y') + std::string(20, ' ') + "B1"}) {
+    testing::write_file(std::string(kChannelFile), "7 " + commands + "\n");
+    ChannelFile file{std::string(kChannelFile)};
+    const std::optional<std::string> first = file.recall(7);
+    ASSERT_TRUE(first);
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_EQ(file.store(8 + n, "F00113000 D4"), ReplaceStatus::written);
+    }
+    EXPECT_EQ(file.recall(7), first);
+  }
 }
 
 }  // namespace
