@@ -42,7 +42,7 @@ TEST_F(ChannelFileTest, TwoWritersStoringAtOnceLoseNoChannel) {
 TEST_F(ChannelFileTest, ALongChannelSurvivesTheStoresOfOthers) {
   for (const std::string& commands :
        {"F00710000 D2 " + std::string(300, 'y') + "B1" + std::string(300, 'x'),
-        "F00710000 D2 " + std::string(222, 'y') + std::string(20, ' ') + "B1"}) {
+        "F00710000 D2 " + std::string(222, 'y') + std::string(10, ' ') + "B1"}) {
     testing::write_file(std::string(kChannelFile), "7 " + commands + "\n");
     ChannelFile file{std::string(kChannelFile)};
     const std::optional<std::string> first = file.recall(7);
