@@ -613,6 +613,12 @@ void App::use_receiver(std::unique_ptr<Receiver> receiver) {
   use_receiver(*state_->owned_receiver);
 }
 
+std::unique_ptr<Receiver> App::release_receiver() {
+  state_->receiver = &state_->no_receiver;
+  state_->link.set_receiver(&state_->no_receiver);
+  return std::move(state_->owned_receiver);
+}
+
 void App::use_receiver_source(ReceiverSource& source) {
   state_->source = &source;
 }

@@ -43,6 +43,9 @@ class App {
   void use_receiver(Receiver& receiver);
   // The same, the App owning it; it is started at the end of start-up.
   void use_receiver(std::unique_ptr<Receiver> receiver);
+  // Once the run has ended: the receiver the App owns (null when none), handed over so that
+  // it can be ended within a limit of the caller's.
+  std::unique_ptr<Receiver> release_receiver();
   // Before start(): where the receiver setup (F10) gets its models, devices and backends.
   void use_receiver_source(ReceiverSource& source);
   // Before start(): the receiver could not be set up (`error` says why, in a listener's

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dial/range_bar.h"
+#include "link/receiver_facts.h"
 #include "screen/layout.h"
 #include "screen/palette.h"
 
@@ -14,7 +15,9 @@ namespace {
 
 void follow_frequency(long long hz, Chart& chart, TuningState& tuning, CommandMemory& memory,
                       Surface& surface) {
-  if (tuning.pending) return;
+  // A frequency beyond the band plan is never shown, stored or passed on (the rig's side
+  // says so); the display stays on the last one followed.
+  if (tuning.pending || !is_shown_frequency(hz)) return;
   const double khz = static_cast<double>(hz) / 1000.0;
   const std::string command = frequency_command(khz);
   if (command == memory.f) return;

@@ -167,52 +167,66 @@ int main(int argc, char** argv) {
     if (rigctld->exposed()) std::cout << rigctld->exposure_warning() << std::endl;
   }
 
-  meridan::CursorImage cursor;
-  meridan::KeyQueue keys;
-  meridan::SdlWindow window(cursor);
-  meridan::SdlPointer pointer(window, cursor);
-  meridan::SdlEvents events(window, pointer, keys);
-  meridan::SdlKeyboard keyboard(events, keys);
-  meridan::LocalClock clock;
-  meridan::PosixSerialDevice serial;
-  meridan::Platform platform{window, pointer, keyboard, clock, serial};
+  int status = 0;
+  std::unique_ptr<meridan::Receiver> receiver_left;
+  {
+    meridan::CursorImage cursor;
+    meridan::KeyQueue keys;
+    meridan::SdlWindow window(cursor);
+    meridan::SdlPointer pointer(window, cursor);
+    meridan::SdlEvents events(window, pointer, keys);
+    meridan::SdlKeyboard keyboard(events, keys);
+    meridan::LocalClock clock;
+    meridan::PosixSerialDevice serial;
+    meridan::Platform platform{window, pointer, keyboard, clock, serial};
 
-  meridan::App app(platform, std::cout, std::cerr);
-  meridan::RigSource rig_source;
-  app.use_receiver_source(rig_source);
-  if (options.desktop) app.set_up_receiver_on_port_error();
-  if (receiver_error) app.start_with_receiver_error(*receiver_error);
-  meridan::AppRigControl rig(app);
-  std::optional<meridan::RigctlDuty> port_duty;
-  if (rigctld) {
-    port_duty.emplace(*rigctld, rig);
-    app.add_background_duty(*port_duty);
-  }
-  // Started at the end of start-up, once start-up has said what it wants, so MERIDAN's state
-  // is what a rig that answers at once is given.
-  if (receiver) app.use_receiver(std::move(receiver));
-  // The application shows each frame itself, at the end of start-up and of every pass.
-  meridan::treat_hangup_as_quit();
-  if (!app.start()) return app.exit_status();
-  if (to_remember) remember(*to_remember);
-  meridan::save_on_display_loss([&app] { app.save_without_display(); });
-  while (!app.ended()) {
-    // Background duties (the port) are served inside every pass, prompt open or not; the
-    // wait wakes for their descriptors as for window events.
-    if (!app.pass()) break;
-    std::vector<int> read_fds;
-    std::vector<int> write_fds;
-    app.duty_wait_fds(read_fds, write_fds);
-    // Commands waiting for the serial line go out when it can take more.
-    int within_ms = -1;
-    if (const auto wake = app.line_wake()) {
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(*wake - std::chrono::steady_clock::now());
-      within_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
+    meridan::App app(platform, std::cout, std::cerr);
+    meridan::RigSource rig_source;
+    app.use_receiver_source(rig_source);
+    if (options.desktop) app.set_up_receiver_on_port_error();
+    if (receiver_error) app.start_with_receiver_error(*receiver_error);
+    meridan::AppRigControl rig(app);
+    std::optional<meridan::RigctlDuty> port_duty;
+    if (rigctld) {
+      port_duty.emplace(*rigctld, rig);
+      app.add_background_duty(*port_duty);
     }
-    events.wait_between_passes(app.wants_pass(), read_fds, write_fds, within_ms);
-    // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
-    if (events.quit_requested() && !app.ended()) app.exit_program();
+    // Started at the end of start-up, once start-up has said what it wants, so MERIDAN's state
+    // is what a rig that answers at once is given.
+    if (receiver) app.use_receiver(std::move(receiver));
+    // The application shows each frame itself, at the end of start-up and of every pass.
+    meridan::treat_hangup_as_quit();
+    if (!app.start()) return app.exit_status();
+    if (to_remember) remember(*to_remember);
+    meridan::save_on_display_loss([&app] { app.save_without_display(); });
+    while (!app.ended()) {
+      // Background duties (the port) are served inside every pass, prompt open or not; the
+      // wait wakes for their descriptors as for window events.
+      if (!app.pass()) break;
+      std::vector<int> read_fds;
+      std::vector<int> write_fds;
+      app.duty_wait_fds(read_fds, write_fds);
+      // Commands waiting for the serial line go out when it can take more.
+      int within_ms = -1;
+      if (const auto wake = app.line_wake()) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*wake - std::chrono::steady_clock::now());
+        within_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
+      }
+      events.wait_between_passes(app.wants_pass(), read_fds, write_fds, within_ms);
+      // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
+      if (events.quit_requested() && !app.ended()) app.exit_program();
+    }
+    status = app.exit_status();
+    // The receiver outlives the window: it is ended below, within a limit.
+    receiver_left = app.release_receiver();
+  }  // the window closes here
+  // The state is saved. A rig that does not answer is given a second to take what is still
+  // waiting; past that the process ends without it, as nothing of the run depends on it now.
+  if (receiver_left && !receiver_left->stop_within(std::chrono::seconds(1))) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
   }
-  return app.exit_status();
+  return status;
 }

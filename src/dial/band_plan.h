@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "link/receiver_facts.h"
 #include "screen/palette.h"
 
 namespace meridan {
@@ -162,6 +163,9 @@ inline constexpr BandSegment kRange6[] = {
 // clang-format on
 
 }  // namespace band_plan_rows
+
+// What a rig may report and be followed to ends where the plan ends.
+static_assert(band_plan_rows::kRange6[5].end_khz * 1000.0 == static_cast<double>(kShownMaxHz));
 
 // Range k of the plan is kBandPlan[k - 1].
 inline constexpr std::array<BandRange, kRangeCount> kBandPlan = {{

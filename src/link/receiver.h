@@ -2,6 +2,7 @@
 // link hands it, and what the receiver reports back into the pass.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ class Receiver {
   virtual std::vector<ReceiverReport> take_reports() = 0;
   // A descriptor that is readable while reports wait, for the wait between passes; -1 if none.
   virtual int wake_fd() const = 0;
+  // Ends the receiver's work once the run is over, sending what still waits, and waits for it
+  // at most `limit`. False when it has not ended by then (a rig that does not answer holds it):
+  // it must then be left to the end of the process.
+  virtual bool stop_within(std::chrono::milliseconds /*limit*/) { return true; }
 };
 
 }  // namespace meridan

@@ -58,4 +58,13 @@ inline constexpr double kReceiverMaxKhz = 33999.0;
 // The receiver tunes in steps of 10 Hz.
 inline constexpr long long kReceiverStepHz = 10;
 
+// The highest frequency MERIDAN shows and sends itself: the top of range 6 of the band plan,
+// which the bar tunes to beyond the typed range.
+inline constexpr long long kShownMaxHz = 37'100'000;
+// Whether a frequency that comes from outside (a rig's reading, a stored channel) is one
+// MERIDAN shows and sends itself; any other is not taken up.
+constexpr bool is_shown_frequency(long long hz) {
+  return hz > 0 && hz <= kShownMaxHz;
+}
+
 }  // namespace meridan

@@ -1,6 +1,7 @@
 // Reading and rewriting the channel file: lines "007 F00710000 D2 B1 G0 A0", in channel order.
 #include "rig/channel_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -13,16 +14,21 @@ namespace {
 
 using Channels = std::map<int, std::string>;
 
+// What is read of a line, and of the commands in it.
+constexpr std::size_t kMaxLine = 256;
+constexpr std::size_t kMaxCommands = kMaxLine - 16;
+
 // Lines that are not "NNN COMMANDS" with NNN in 0..199 are dropped.
-Channels read_channels(const std::string& path) {
+Channels parse_channels(std::string_view text) {
   Channels channels;
-  File file = open_regular_file(path);
-  if (!file) return channels;
   std::string line;
-  int ch = 0;
   auto take_line = [&] {
+    // The commands are kept short of the line's limit, so the line written back ("NNN " and
+    // the commands) is read as it was, however the number was written.
+    std::size_t space = line.find(' ');
+    if (space != std::string::npos) line.resize(std::min(line.size(), space + 1 + kMaxCommands));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    const std::size_t space = line.find(' ');
+    space = line.find(' ');
     if (space != std::string::npos && space > 0) {
       const long long n = leading_integer(std::string_view(line).substr(0, space));
       if (line[0] >= '0' && line[0] <= '9' && n < kChannelCount) {
@@ -31,11 +37,11 @@ Channels read_channels(const std::string& path) {
     }
     line.clear();
   };
-  while ((ch = std::fgetc(file.get())) != EOF) {
+  for (const char ch : text) {
     if (ch == '\n') {
       take_line();
-    } else if (line.size() < 256) {
-      line += static_cast<char>(ch);
+    } else if (line.size() < kMaxLine) {
+      line += ch;
     }
   }
   if (!line.empty()) take_line();
@@ -58,13 +64,18 @@ std::string channels_text(const Channels& channels) {
 
 ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
   if (channel < 0 || channel >= kChannelCount) return ReplaceStatus::failed;
-  Channels channels = read_channels(path_);
-  channels[channel] = std::string(commands);
-  return replace_file(path_, channels_text(channels)).status;
+  // Read and merged under the folder's lock, so a channel another window stored a moment
+  // ago is kept.
+  const auto merged = [&](const std::optional<std::string>& now) {
+    Channels channels = parse_channels(now.value_or(std::string()));
+    channels[channel] = std::string(commands);
+    return channels_text(channels);
+  };
+  return rewrite_file(path_, merged).status;
 }
 
 std::map<int, std::string> ChannelFile::all() const {
-  return read_channels(path_);
+  return parse_channels(read_regular_file(path_).value_or(std::string()));
 }
 
 ReplaceResult ChannelFile::replace_all(const std::map<int, std::string>& channels) {
@@ -73,11 +84,13 @@ ReplaceResult ChannelFile::replace_all(const std::map<int, std::string>& channel
       return {ReplaceStatus::failed, "There is no memory channel " + std::to_string(entry.first)};
     }
   }
-  return replace_file(path_, channels_text(channels));
+  // Under the folder's lock, as a store is.
+  return rewrite_file(path_,
+                      [&](const std::optional<std::string>&) { return channels_text(channels); });
 }
 
 std::optional<std::string> ChannelFile::recall(int channel) const {
-  const Channels channels = read_channels(path_);
+  const Channels channels = parse_channels(read_regular_file(path_).value_or(std::string()));
   const auto it = channels.find(channel);
   if (it == channels.end()) return std::nullopt;
   return it->second;

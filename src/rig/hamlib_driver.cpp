@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,8 @@ RigResult result_of(int code) {
     case RIG_ETIMEOUT:
     case RIG_EIO:
       return RigResult::lost;
+    case RIG_EPROTO:
+      return RigResult::unreadable;
     default:
       return RigResult::refused;
   }
@@ -185,7 +188,10 @@ RigResult HamlibDriver::read(RigReading& reading) {
   freq_t hz = 0;
   int code = rig_get_freq(rig_, RIG_VFO_CURR, &hz);
   if (code != RIG_OK) return result_of(code);
-  reading.hz = static_cast<long long>(hz + 0.5);
+  // The library's frequency is a double: one no long long holds, or no number at all, is a
+  // reply that could not be read.
+  if (!(hz > -9e18 && hz < 9e18)) return RigResult::unreadable;
+  reading.hz = std::llround(hz);
   rmode_t mode = RIG_MODE_NONE;
   pbwidth_t width = 0;
   // A rig that cannot say its mode still reports its frequency; one that did not answer the

@@ -23,6 +23,7 @@ namespace {
 constexpr unsigned long long kModeBits[7] = {0x10, 0x2, 0x4, 0x8, 0x1, 0x20, 0x8000};
 constexpr unsigned long long kLevelAtt = 1ULL << 1;
 constexpr unsigned long long kLevelAgc = 1ULL << 17;
+constexpr unsigned long long kMaxAttenuatorDb = 200;
 constexpr int kEnimpl = 4;
 constexpr int kEnavail = 11;
 
@@ -74,17 +75,23 @@ bool all_zero(const std::vector<std::string_view>& w) {
   return true;
 }
 
-RigResult rprt_result(std::string_view line) {
+}  // namespace
+
+RigResult parse_set_reply(std::string_view line) {
   long long code = 0;
   if (line.substr(0, 5) != "RPRT " || !signed_number(line.substr(5), code)) {
-    return RigResult::refused;
+    return RigResult::unreadable;
   }
   if (code == 0) return RigResult::ok;
-  if (-code == kEnimpl || -code == kEnavail) return RigResult::unsupported;
+  if (code == -kEnimpl || code == -kEnavail) return RigResult::unsupported;
   return RigResult::refused;
 }
 
-}  // namespace
+std::optional<long long> parse_frequency_reply(std::string_view line) {
+  long long hz = 0;
+  if (!signed_number(line.substr(0, line.find('.')), hz)) return std::nullopt;
+  return hz;
+}
 
 RigFeatures parse_dump_state(std::string_view reply) {
   RigFeatures features;
@@ -150,14 +157,18 @@ RigFeatures parse_dump_state(std::string_view reply) {
   if (set_level < lines.size()) {
     unsigned long long first = 0;
     const auto steps = words(lines[attenuators]);
-    features.attenuator_db =
-        !steps.empty() && number(steps[0], first) ? static_cast<int>(first) : 0;
+    // A step of no sensible size is no step.
+    features.attenuator_db = !steps.empty() && number(steps[0], first) && first <= kMaxAttenuatorDb
+                                 ? static_cast<int>(first)
+                                 : 0;
     unsigned long long levels = 0;
     const auto w = words(lines[set_level]);
     if (!w.empty() && number(w[0], levels)) {
       features.agc = (levels & kLevelAgc) != 0;
-      features.attenuator = (levels & kLevelAtt) != 0 && features.attenuator_db > 0;
+      features.attenuator = (levels & kLevelAtt) != 0;
     }
+    // Without a step, "on" would set 0 dB.
+    features.attenuator = features.attenuator && features.attenuator_db > 0;
   }
   return features;
 }
@@ -311,7 +322,7 @@ RigResult NetRigDriver::ask(const std::string& line, int lines, std::vector<std:
     std::string got;
     if (const RigResult read = read_line(got, deadline); read != RigResult::ok) return read;
     if (got.rfind("RPRT ", 0) == 0) {
-      const RigResult result = rprt_result(got);
+      const RigResult result = parse_set_reply(got);
       return result == RigResult::ok && static_cast<int>(reply.size()) < lines ? RigResult::refused
                                                                                : result;
     }
@@ -329,7 +340,7 @@ RigResult NetRigDriver::set(const std::string& line) {
       read != RigResult::ok) {
     return read;
   }
-  return rprt_result(got);
+  return parse_set_reply(got);
 }
 
 RigResult NetRigDriver::set_frequency(long long hz) {
@@ -364,11 +375,9 @@ RigResult NetRigDriver::read(RigReading& reading) {
   std::vector<std::string> reply;
   RigResult result = ask("f", 1, reply);
   if (result != RigResult::ok) return result;
-  long long hz = 0;
-  std::string_view text = reply[0];
-  const std::size_t dot = text.find('.');
-  if (!signed_number(text.substr(0, dot), hz)) return RigResult::refused;
-  reading.hz = hz;
+  const std::optional<long long> hz = parse_frequency_reply(reply[0]);
+  if (!hz) return RigResult::unreadable;
+  reading.hz = *hz;
   reading.mode = -1;
   // A server that did not answer the mode question is not asked again on this connection;
   // only the frequency decides whether it is still there.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/unique_fd.h"
@@ -13,6 +14,12 @@ namespace meridan {
 // The capabilities a server's \dump_state reply gives; what it leaves out keeps the
 // defaults of RigFeatures.
 RigFeatures parse_dump_state(std::string_view reply);
+// A set command's reply line ("RPRT 0", "RPRT -11"): ok, unsupported, refused, or unreadable
+// for anything else.
+RigResult parse_set_reply(std::string_view line);
+// The frequency in Hz of an `f` reply line ("7100000", "7100000.000000"), or nothing when it
+// holds no whole number.
+std::optional<long long> parse_frequency_reply(std::string_view line);
 
 class NetRigDriver final : public RigDriver {
  public:

@@ -2,10 +2,14 @@
 #include "rig/rig_commands.h"
 
 #include <charconv>
+#include <limits>
 
 namespace meridan {
 
 namespace {
+
+// The largest argument of F whose frequency in Hz a long long holds.
+constexpr long kMaxTenths = std::numeric_limits<long long>::max() / kReceiverStepHz;
 
 std::optional<long> digits_after_letter(std::string_view command) {
   if (command.size() < 2) return std::nullopt;
@@ -69,7 +73,11 @@ void CommandTranslator::take(std::string_view command, std::vector<RigOp>& out) 
   switch (letter) {
     case 'F':
       op.kind = RigOpKind::frequency;
-      op.hz = *value * 10;
+      // A stored channel may hold any digits: the product saturates rather than overflows,
+      // and a frequency beyond the band plan is refused where it would be used.
+      op.hz = *value > kMaxTenths    ? std::numeric_limits<long long>::max()
+              : *value < -kMaxTenths ? std::numeric_limits<long long>::min()
+                                     : *value * kReceiverStepHz;
       out.push_back(op);
       break;
     case 'D':

@@ -13,6 +13,7 @@ enum class RigResult {
   ok,
   unsupported,  // the receiver has no such setting
   refused,      // the receiver rejected the value
+  unreadable,   // the receiver answered, but not in the protocol's words
   lost,         // no answer, or the connection broke: the receiver must be connected again
 };
 

@@ -41,6 +41,14 @@ std::string settings_commands(const std::array<std::optional<RigOp>, kSettingKin
   return text;
 }
 
+// What is said of a frequency from outside that MERIDAN does not take up.
+std::string beyond_text(const char* holder, long long hz) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%s %.3f MHz, beyond what MERIDAN shows.", holder,
+                static_cast<double>(hz) / 1e6);
+  return text;
+}
+
 }  // namespace
 
 RigReceiver::RigReceiver(std::unique_ptr<RigDriver> driver, RigReceiverSettings settings)
@@ -60,6 +68,18 @@ RigReceiver::~RigReceiver() {
 
 void RigReceiver::start() {
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+bool RigReceiver::stop_within(std::chrono::milliseconds limit) {
+  {
+    std::unique_lock lock(mutex_);
+    stop_ = true;
+    changed_.notify_all();
+    if (!thread_.joinable()) return true;
+    if (!changed_.wait_for(lock, limit, [this] { return finished_; })) return false;
+  }
+  thread_.join();
+  return true;
 }
 
 void RigReceiver::send(std::string_view command) {
@@ -215,6 +235,11 @@ void RigReceiver::run() {
                         [this] { return stop_ || !queue_.empty() || next_unsynced(); });
   }
   if (connected_) driver_->close();
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_all();
 }
 
 void RigReceiver::connect() {
@@ -314,6 +339,11 @@ void RigReceiver::say_once(bool& said, RigResult result, const char* missing, co
 
 void RigReceiver::say_unavailable(const RigOp& op, RigResult result) {
   char text[96];
+  if (result == RigResult::unreadable) {
+    // The receiver answered, so it has the setting: what it said was not a reply.
+    say_unreadable(op);
+    return;
+  }
   switch (op.kind) {
     case RigOpKind::frequency:
       std::snprintf(text, sizeof text, "This receiver cannot tune to %.2f kHz.",
@@ -381,6 +411,31 @@ void RigReceiver::say_unanswered(RigOpKind kind) {
   report_message(text, kNoticeTone);
 }
 
+void RigReceiver::say_unreadable(const RigOp& op) {
+  std::string what;
+  switch (op.kind) {
+    case RigOpKind::frequency: {
+      char khz[48];
+      std::snprintf(khz, sizeof khz, "%.2f kHz", static_cast<double>(op.hz) / 1000.0);
+      what = khz;
+      break;
+    }
+    case RigOpKind::mode:
+      what = "the " + std::string(kReceiverModes[static_cast<std::size_t>(op.mode)].name) + " mode";
+      break;
+    case RigOpKind::agc:
+      what = "the AGC setting";
+      break;
+    case RigOpKind::attenuator:
+      what = "the attenuator";
+      break;
+    case RigOpKind::store:
+    case RigOpKind::recall:
+      return;
+  }
+  report_message("The receiver's reply to " + what + " could not be read.", kNoticeTone);
+}
+
 void RigReceiver::apply_channel(const RigOp& op) {
   char text[96];
   if (op.channel < 0 || op.channel >= kChannelCount) {
@@ -433,7 +488,13 @@ void RigReceiver::apply_channel(const RigOp& op) {
   }
   WantedQueue settings;
   for (const RigOp& setting : ops) {
-    if (setting.is_setting()) settings.push(setting);
+    if (!setting.is_setting()) continue;
+    if (setting.kind == RigOpKind::frequency && !is_shown_frequency(setting.hz)) {
+      std::snprintf(text, sizeof text, "Memory channel %d holds", op.channel);
+      report_message(beyond_text(text, setting.hz), kNoticeTone);
+      continue;
+    }
+    settings.push(setting);
   }
   while (const auto setting = settings.pop()) {
     {
@@ -461,10 +522,21 @@ std::vector<ReceiverReport> RigReceiver::note_reading(const RigReading& reading,
     op.kind = RigOpKind::frequency;
     op.hz = reading.hz;
     f = op;
-    if (!queue_.holds(RigOpKind::frequency)) wanted_[index_of(RigOpKind::frequency)] = op;
     ReceiverReport r;
-    r.kind = ReceiverReport::Kind::frequency;
-    r.hz = reading.hz;
+    if (is_shown_frequency(reading.hz)) {
+      if (!queue_.holds(RigOpKind::frequency)) wanted_[index_of(RigOpKind::frequency)] = op;
+      r.kind = ReceiverReport::Kind::frequency;
+      r.hz = reading.hz;
+    } else {
+      // Not followed: the display, MERIDAN.INI, the channels and the network port keep the
+      // last frequency taken up. Nothing is wanted of the rig's frequency until the panel
+      // tunes again, so the rig is left where it is. Said once: the next reading of the same
+      // frequency is no change.
+      if (!queue_.holds(RigOpKind::frequency)) wanted_[index_of(RigOpKind::frequency)].reset();
+      r.kind = ReceiverReport::Kind::message;
+      r.text = beyond_text("The receiver is on", reading.hz);
+      r.tone = kNoticeTone;
+    }
     found.push_back(r);
   }
   auto& m = applied_[index_of(RigOpKind::mode)];

@@ -39,6 +39,10 @@ class RigReceiver final : public Receiver {
 
   // Starts the rig's thread (once).
   void start() override;
+  // Asks the thread to send what is still waiting and end, and waits for it at most `limit`.
+  // False when it has not ended by then (a rig that does not answer holds it in a call that
+  // waits out the rig's own timeout): it must then be left to the end of the process.
+  bool stop_within(std::chrono::milliseconds limit) override;
 
   void send(std::string_view command) override;
   void commit() override;
@@ -67,6 +71,8 @@ class RigReceiver final : public Receiver {
   // Marks the feature of `kind` as one the rig does not answer (never tried again; a
   // frequency is) and says so once.
   void say_unanswered(RigOpKind kind);
+  // A reply that was not one: said each time, as the next reply may be good.
+  void say_unreadable(const RigOp& op);
   void say_once(bool& said, RigResult result, const char* missing, const char* refused);
   // Reads what the rig is on; false when nothing was read (the connection lost if it is gone).
   bool read_rig(RigReading& reading);
@@ -102,7 +108,8 @@ class RigReceiver final : public Receiver {
   Settings wanted_;
   unsigned long generation_ = 0;
   bool stop_ = false;
-  bool busy_ = false;  // the thread is carrying out an operation
+  bool finished_ = false;  // the thread has left its loop and closed the rig
+  bool busy_ = false;      // the thread is carrying out an operation
   std::vector<ReceiverReport> reports_;
   std::atomic<bool> reports_waiting_{false};
 

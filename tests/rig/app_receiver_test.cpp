@@ -2,9 +2,11 @@
 // hands over, pass by pass, and the reports it applies.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "app/app.h"
+#include "app/rig_adapter.h"
 #include "platform/headless.h"
 #include "support/scratch_directory.h"
 
@@ -117,6 +119,29 @@ TEST_F(AppReceiverTest, ReportsAreAppliedAsThePanelWouldShowThem) {
   const std::string ini = testing::read_file("MERIDAN.INI");
   EXPECT_NE(ini.find("\nF00607000\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\nD2\n"), std::string::npos) << ini;
+}
+
+// A reported frequency beyond the band plan reaches neither the display, nor MERIDAN.INI, nor
+// the network port: they keep the last frequency followed.
+TEST_F(AppReceiverTest, AFrequencyBeyondThePlanIsNotFollowed) {
+  start();
+  AppRigControl port(app_);
+  for (const long long hz :
+       {1'200'000'000LL, std::numeric_limits<long long>::max(), -500'000LL, 0LL, 37'100'010LL}) {
+    SCOPED_TRACE(hz);
+    receiver_.reports.push_back(frequency(hz));
+    ASSERT_TRUE(app_.pass());
+    EXPECT_DOUBLE_EQ(app_.tuned_khz(), 1130.0);
+    EXPECT_EQ(port.frequency_hz(), 1'130'000);
+    EXPECT_EQ(text(19, 24, 17), "Freq: 1130.00 KHz");
+  }
+  receiver_.reports.push_back(frequency(37'100'000));
+  ASSERT_TRUE(app_.pass());
+  EXPECT_EQ(port.frequency_hz(), 37'100'000) << "the top of range 6 is followed";
+  receiver_.reports.push_back(frequency(1'200'000'000));
+  app_.exit_program();
+  const std::string ini = testing::read_file("MERIDAN.INI");
+  EXPECT_NE(ini.find("\nF03710000\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace meridan::testing {
 struct FakeRigState {
   std::mutex mutex;
   std::vector<std::string> calls;
-  long long hz = 0;
+  long long hz = 1130000;  // the built-in start frequency
   int mode = 4;
   int failed_opens = 0;    // opens still to fail
   bool lose_next = false;  // the next set fails as a pulled cable would

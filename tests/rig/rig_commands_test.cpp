@@ -140,12 +140,41 @@ TEST(DumpState, ShortOrStrangeRepliesKeepTheDefaults) {
   const std::string none =
       "0\n2\n2\n0 30000000000 0x2f -1 -1 0x1 0x0\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0x2f 1\n0 0\n"
       "0x2f 10000\n0 0\n0\n0\n0\n0\n\n\n0\n0\n0\n0\n0\n0\n";
+  // No attenuator step, and a level line that is no number: no attenuator to switch on.
+  std::string stepless(kDummyDumpState);
+  stepless.replace(stepless.find("10 20 30 "), 9, "0 ");
+  stepless.replace(stepless.find("0xffffff7083ffffff"), 18, "levels?");
+  EXPECT_FALSE(parse_dump_state(stepless).attenuator);
+  stepless.replace(stepless.find("\n0 \n"), 4, "\n99999999999 \n");
+  EXPECT_FALSE(parse_dump_state(stepless).attenuator);
   const RigFeatures f = parse_dump_state(none);
   EXPECT_FALSE(f.agc);
   EXPECT_FALSE(f.attenuator);
   EXPECT_FALSE(f.modes[0]);  // no RTTY
   EXPECT_TRUE(f.modes[4]);   // AM
   EXPECT_EQ(f.passband_hz[4][1], 10000);
+}
+
+// A set command's reply and an `f` reply as the network rig reads them: what is no reply of the
+// protocol is unreadable, not a refusal or a missing feature.
+TEST(NetRigReplies, SetAndFrequencyRepliesAreReadOrFoundUnreadable) {
+  const std::pair<const char*, RigResult> sets[] = {
+      {"RPRT 0", RigResult::ok},
+      {"RPRT -11", RigResult::unsupported},
+      {"RPRT -4", RigResult::unsupported},
+      {"RPRT -1", RigResult::refused},
+      {"RPRT -9223372036854775808", RigResult::refused},
+      {"RPRT x", RigResult::unreadable},
+      {"USB", RigResult::unreadable},
+      {"", RigResult::unreadable},
+  };
+  for (const auto& [line, result] : sets) EXPECT_EQ(parse_set_reply(line), result) << line;
+  EXPECT_EQ(parse_frequency_reply("7100000"), 7100000);
+  EXPECT_EQ(parse_frequency_reply("7100000.000000"), 7100000);
+  EXPECT_EQ(parse_frequency_reply("-500000"), -500000);
+  for (const char* line : {"", "garbage", "1e9", "99999999999999999999", ".5"}) {
+    EXPECT_FALSE(parse_frequency_reply(line)) << line;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <poll.h>
 
 #include <chrono>
+#include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "fake_driver.h"
@@ -296,6 +298,79 @@ TEST_F(RigReceiverTest, AReadingNotYetTakenGivesWayToANewerWish) {
     if (r.kind == ReceiverReport::Kind::mode) mode_reported = true;
   }
   EXPECT_TRUE(mode_reported) << "a reading of another kind stays";
+}
+
+// A reading beyond the band plan (the top of range 6) is not taken up: no frequency report,
+// said once while the rig stays there, nothing wanted of the rig's frequency (so a store keeps
+// no frequency and the rig is not tuned back); a reading in the plan is followed again.
+TEST_F(RigReceiverTest, AReadingBeyondThePlanIsSaidOnceAndNeverTakenUp) {
+  struct Case {
+    long long hz;
+    const char* said;
+  };
+  const Case cases[] = {
+      {1'200'000'000, "The receiver is on 1200.000 MHz, beyond what MERIDAN shows."},
+      {std::numeric_limits<long long>::max(),
+       "The receiver is on 9223372036854.775 MHz, beyond what MERIDAN shows."},
+      {-500'000, "The receiver is on -0.500 MHz, beyond what MERIDAN shows."},
+      {0, "The receiver is on 0.000 MHz, beyond what MERIDAN shows."},
+      {37'100'010, "The receiver is on 37.100 MHz, beyond what MERIDAN shows."},
+  };
+  make();
+  send(kStartUp);
+  receiver_->start();
+  settle();
+  receiver_->take_reports();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hz);
+    rig_.knob(c.hz, 4);
+    std::vector<ReceiverReport> seen = reports_until(ReceiverReport::Kind::message);
+    // Ten read-backs more: the same reading is not said again.
+    std::this_thread::sleep_for(200ms);
+    for (ReceiverReport& r : receiver_->take_reports()) seen.push_back(std::move(r));
+    for (const ReceiverReport& r : seen) EXPECT_NE(r.kind, ReceiverReport::Kind::frequency);
+    EXPECT_EQ(messages(seen), Strings{c.said});
+    calls();
+    send({"C007", "E1"});
+    settle();
+    EXPECT_EQ(calls(), Strings{}) << "the rig is left where it is";
+    EXPECT_EQ(testing::read_file("MERIDAN.CHN").find('F'), std::string::npos);
+    // Back in the plan (its very top included): followed.
+    rig_.knob(37'100'000, 4);
+    long long hz = 0;
+    for (const ReceiverReport& r : reports_until(ReceiverReport::Kind::frequency)) {
+      if (r.kind == ReceiverReport::Kind::frequency) hz = r.hz;
+    }
+    EXPECT_EQ(hz, 37'100'000);
+    std::filesystem::remove("MERIDAN.CHN");
+  }
+}
+
+// A channel whose stored frequency lies beyond the plan (or beyond any number) recalls the
+// rest of its settings and says why the frequency is not sent.
+TEST_F(RigReceiverTest, AChannelBeyondThePlanIsNotTuned) {
+  make();
+  receiver_->start();
+  reports_until(ReceiverReport::Kind::message);  // connected
+  calls();
+  const std::pair<const char*, const char*> cases[] = {
+      {"F99999999999", "Memory channel 7 holds 1000000.000 MHz, beyond what MERIDAN shows."},
+      {"F922337203685477580",
+       "Memory channel 7 holds 9223372036854.775 MHz, beyond what MERIDAN shows."},
+      {"F-0050000", "Memory channel 7 holds -0.500 MHz, beyond what MERIDAN shows."},
+  };
+  for (const auto& [stored, said] : cases) {
+    SCOPED_TRACE(stored);
+    testing::write_file("MERIDAN.CHN", "007 " + std::string(stored) + " D2 B1\n");
+    send({"C007"});
+    settle();
+    EXPECT_EQ(calls(), Strings{"M 2 2400"});
+    const Strings heard = messages(reports_until(ReceiverReport::Kind::message));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), said), heard.end());
+    send({"D4"});
+    settle();
+    calls();
+  }
 }
 
 }  // namespace
