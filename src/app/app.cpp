@@ -109,8 +109,9 @@ struct App::State {
   void exit_program();
   void follow_rig() {
     if (receiver) {
-      follow_receiver(receiver->take_reports(), chart, tuning, link.memory(), modes, surface,
-                      messages);
+      FollowTargets targets{chart,      tuning,   link.memory(), modes,
+                            bandwidths, switches, surface,       messages};
+      follow_receiver(receiver->take_reports(), targets);
     }
   }
   void save_settings();
