@@ -44,8 +44,8 @@ struct App::State {
   std::ostream& err;
 
   Surface surface;
-  // Where the modules' messages appear.
-  MessageLine messages{surface};
+  // Where the modules' messages appear; the whole text of one too long for it goes to `err`.
+  MessageLine messages{surface, &err};
   Pointer pointer;
   Link link;
   Settings settings;

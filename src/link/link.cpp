@@ -64,7 +64,7 @@ void Link::send_string(std::string_view text) {
       messages_.show({kLostMessage, MessageTone::failure});
       return;
     case SerialWriteStatus::restored:
-      messages_.show({kRestoredMessage, MessageTone::failure});
+      messages_.show({kRestoredMessage, MessageTone::success});
       return;
     case SerialWriteStatus::stalled:
       messages_.show({kStalledMessage, MessageTone::failure});

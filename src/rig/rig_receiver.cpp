@@ -11,10 +11,10 @@ namespace meridan {
 namespace {
 
 // Faults in red, as the serial line's own messages; a missing or refused setting in light
-// red, as "Frequency Out of Range."; a connection in green.
+// red, as "Frequency Out of Range."; a connection in the light green of good news.
 constexpr MessageTone kFaultTone = MessageTone::failure;
 constexpr MessageTone kNoticeTone = MessageTone::notice;
-constexpr MessageTone kConnectedTone = MessageTone::connected;
+constexpr MessageTone kConnectedTone = MessageTone::success;
 
 std::size_t index_of(RigOpKind kind) {
   return static_cast<std::size_t>(kind);
