@@ -56,8 +56,8 @@ struct App::State {
   std::ostream& err;
 
   Surface surface;
-  // Where the modules' messages appear.
-  MessageLine messages{surface};
+  // Where the modules' messages appear; the whole text of one too long for it goes to `err`.
+  MessageLine messages{surface, &err};
   Pointer pointer;
   Link link;
   Settings settings;
@@ -142,7 +142,9 @@ struct App::State {
       if (watch_start_rig && r.unreachable && !setup) receiver_error = r.text;
       if (r.unreachable || r.reached) watch_start_rig = false;
     }
-    follow_receiver(reports, chart, tuning, link.memory(), modes, surface, messages, passband_hz);
+    FollowTargets targets{chart,    tuning,  link.memory(), modes,      bandwidths,
+                          switches, surface, messages,      passband_hz};
+    follow_receiver(reports, targets);
   }
   // Writes MERIDAN.INI; false (after saying why on `report`) when it is not saved.
   bool save_settings(std::ostream& report);
@@ -375,7 +377,7 @@ void App::State::swap_receiver(std::unique_ptr<Receiver> made, const std::string
   receiver->commit();
   receiver->start();
   old.reset();
-  messages.show({text, MessageTone::connected});
+  messages.show({text, MessageTone::success});
 }
 
 void App::State::controls() {

@@ -42,25 +42,42 @@ void follow_mode(int n, CommandMemory& memory, ButtonGroup& modes, Surface& surf
   memory.d = std::string(button_command(modes, n));
 }
 
+// A bandwidth button's command, or a command of the AGC or Atten switch.
+void follow_setting(const std::string& command, FollowTargets& t) {
+  if (command.empty()) return;
+  std::string* slot = t.memory.slot(command.front());
+  if (!slot) return;
+  for (std::size_t i = 0; i < t.bandwidths.buttons.size(); ++i) {
+    if (t.bandwidths.buttons[i].command != command) continue;
+    const int n = static_cast<int>(i) + 1;
+    if (t.bandwidths.selected != n) select_button(t.bandwidths, n, t.surface);
+    *slot = command;
+    return;
+  }
+  if (show_commanded_state(t.switches, command, t.surface)) *slot = command;
+}
+
 }  // namespace
 
-void follow_receiver(const std::vector<ReceiverReport>& reports, Chart& chart, TuningState& tuning,
-                     CommandMemory& memory, ButtonGroup& modes, Surface& surface,
-                     MessageSink& messages, long& passband_hz) {
+void follow_receiver(const std::vector<ReceiverReport>& reports, FollowTargets& t) {
   if (reports.empty()) return;
+  Surface& surface = t.surface;
   const int colour = surface.colour();
   const int text_colour = surface.text_colour();
   for (const ReceiverReport& r : reports) {
     switch (r.kind) {
       case ReceiverReport::Kind::frequency:
-        follow_frequency(r.hz, chart, tuning, memory, surface);
+        follow_frequency(r.hz, t.chart, t.tuning, t.memory, surface);
         break;
       case ReceiverReport::Kind::mode:
-        follow_mode(r.mode, memory, modes, surface);
-        passband_hz = r.passband_hz;
+        follow_mode(r.mode, t.memory, t.modes, surface);
+        t.passband_hz = r.passband_hz;
+        break;
+      case ReceiverReport::Kind::setting:
+        follow_setting(r.text, t);
         break;
       case ReceiverReport::Kind::message:
-        messages.show({r.text, r.tone});
+        t.messages.show({r.text, r.tone});
         break;
     }
   }

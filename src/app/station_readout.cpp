@@ -8,6 +8,7 @@
 
 #include "dial/tuning.h"
 #include "screen/layout.h"
+#include "screen/text_fit.h"
 
 namespace meridan {
 
@@ -79,8 +80,7 @@ std::string station_readout_text(const LabelList& labels, const ScheduleDetails&
     }
   }
   if (!about.empty()) text += "   " + about;
-  if (text.size() > kMessageCells) text.resize(kMessageCells);
-  return text;
+  return cut_at_word(text, kMessageCells);
 }
 
 void update_station_readout(StationReadout& readout, const DialView& view,

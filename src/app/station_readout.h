@@ -33,7 +33,7 @@ struct StationReadout {
 // The readout for the frequency: "5975 BBC  5980 CRI  5970 RRI" (labels within
 // kReadoutReachKhz, nearest first, of two equally near the higher first), then, for the
 // nearest label whose details still name it, "   CRI: China Radio Int., C, 1400-1457"; cut to
-// the message line's 74 characters. Empty when no label is that near.
+// the message line's 74 characters at a word's end. Empty when no label is that near.
 std::string station_readout_text(const LabelList& labels, const ScheduleDetails& details,
                                  double khz);
 

@@ -25,7 +25,7 @@ int SdlPointer::reset() {
 }
 
 PointerStatus SdlPointer::status() {
-  return PointerStatus{buttons_.sample(), cursor_.x, cursor_.y};
+  return buttons_.sample();
 }
 
 PressReport SdlPointer::press(int button) {
@@ -35,6 +35,7 @@ PressReport SdlPointer::press(int button) {
 void SdlPointer::move(int x, int y) {
   cursor_.x = std::clamp(x, 0, kScreenWidth - 1);
   cursor_.y = std::clamp(y, 0, kScreenHeight - 1);
+  buttons_.move(cursor_.x, cursor_.y);
 }
 
 void SdlPointer::move_to_window_point(int x, int y) {
@@ -45,6 +46,7 @@ void SdlPointer::move_to_window_point(int x, int y) {
 void SdlPointer::set_position(int x, int y) {
   // The new position holds at once; the motion event the warp causes only repeats it.
   move(x, y);
+  buttons_.place(cursor_.x, cursor_.y);
   window_.warp(cursor_.x, cursor_.y);
 }
 
@@ -62,9 +64,10 @@ void SdlPointer::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       move_to_window_point(event.button.x, event.button.y);
-      buttons_.press(button_number(event.button.button), cursor_.x, cursor_.y);
+      buttons_.press(button_number(event.button.button));
       break;
     case SDL_MOUSEBUTTONUP:
+      // The place of the release is a move with the button still down: the pass is to see it.
       move_to_window_point(event.button.x, event.button.y);
       buttons_.release(button_number(event.button.button));
       break;

@@ -26,8 +26,8 @@ class SdlPointer final : public PointerDriver {
   // Takes a mouse event (positions in the window, turned into screen pixels); ignores every
   // other event.
   void handle(const SDL_Event& event);
-  // Lets go the releases that waited behind a press, once the pass after that press has
-  // sampled it. True when there were any, so the next pass must see them.
+  // Lets go the releases that waited behind a press or a move, once a pass has sampled the
+  // button down there. True when there were any, so the next pass must see them.
   bool release_held();
 
  private:
@@ -36,7 +36,8 @@ class SdlPointer final : public PointerDriver {
 
   SdlWindow& window_;
   CursorImage& cursor_;
-  // Sampled by status(); the releases held behind a tap are let go between passes.
+  // Sampled by status(); the releases held behind a tap or a drag are let go between passes.
+  // The position it holds is the one the passes see; cursor_ is where the image is drawn.
   TapLatch buttons_;
 };
 

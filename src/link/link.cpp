@@ -113,7 +113,7 @@ void Link::report(SerialWriteStatus status) {
       messages_.show({kLostMessage, MessageTone::failure});
       return;
     case SerialWriteStatus::restored:
-      messages_.show({kRestoredMessage, MessageTone::failure});
+      messages_.show({kRestoredMessage, MessageTone::success});
       return;
     case SerialWriteStatus::stalled:
       messages_.show({kStalledMessage, MessageTone::failure});

@@ -15,6 +15,8 @@ struct ReceiverReport {
   enum class Kind {
     frequency,  // the receiver is on `hz` (its knob was turned, or another program tuned it)
     mode,       // the receiver is in mode button `mode` (1..7), with `passband_hz` (0: not said)
+    setting,    // the receiver was set to the panel command `text` (a bandwidth, AGC or
+                // attenuator command) other than by the panel: a recalled channel
     message,    // `text` for the message line, in `tone`
   };
   Kind kind = Kind::message;

@@ -104,6 +104,19 @@ void apply_switches(Switches& switches, int shifted_hour, Surface& surface,
   }
 }
 
+bool show_commanded_state(Switches& switches, std::string_view command, Surface& surface) {
+  for (ToggleSwitch& s : switches.table) {
+    for (std::size_t i = 0; i < s.commands.size(); ++i) {
+      if (s.commands[i] != command) continue;
+      s.state = static_cast<int>(i);
+      blank_state_cell(surface, s);
+      draw_state_caption(surface, s);
+      return true;
+    }
+  }
+  return false;
+}
+
 void preset_agc_state(Switches& switches, std::string_view config_line) {
   preset_from_commands(switches.table[kAgc], config_line);
 }

@@ -89,6 +89,11 @@ bool set_switch(Switches& switches, std::size_t index, int state, Surface& surfa
 // shifted hour (0-23) as its database and state.
 void apply_switches(Switches& switches, int shifted_hour, Surface& surface, SwitchTargets& targets);
 
+// The command switch (AGC, Atten, Rem) with a state whose command is `command` takes that
+// state and shows it, carrying nothing out: the receiver was set so already. False when no
+// switch has the command.
+bool show_commanded_state(Switches& switches, std::string_view command, Surface& surface);
+
 // States from remembered commands: a line equal to one of the switch's commands selects
 // that state, any other leaves it alone.
 void preset_agc_state(Switches& switches, std::string_view config_line);

@@ -4,16 +4,15 @@
 namespace meridan {
 
 void HeadlessPlatform::move(int x, int y) {
-  x_ = x;
-  y_ = y;
+  pointer_.move(x, y);
 }
 
 void HeadlessPlatform::press_button(int button) {
-  buttons_.press(button, x_, y_);
+  pointer_.press(button);
 }
 
 void HeadlessPlatform::release_button(int button) {
-  buttons_.release(button);
+  pointer_.release(button);
 }
 
 bool HeadlessPlatform::open() {
@@ -28,19 +27,19 @@ void HeadlessPlatform::close() {
 }
 
 PointerStatus HeadlessPlatform::status() {
-  const PointerStatus now{buttons_.sample(), x_, y_};
-  // There are no passes of a window's events to wait for: a release held behind a tap is let
-  // go as soon as the sample has seen the press.
-  buttons_.settle();
+  const PointerStatus now = pointer_.sample();
+  // There are no passes of a window's events to wait for: a held release is let go as soon
+  // as the sample has seen the button down.
+  pointer_.settle();
   return now;
 }
 
 PressReport HeadlessPlatform::press(int button) {
-  return buttons_.take_presses(button);
+  return pointer_.take_presses(button);
 }
 
 void HeadlessPlatform::set_position(int x, int y) {
-  move(x, y);
+  pointer_.place(x, y);
 }
 
 LineEnd HeadlessPlatform::take_keys(std::string_view prompt, std::string& line,

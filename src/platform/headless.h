@@ -76,10 +76,8 @@ class HeadlessPlatform final : public Display,
   bool display_available_ = true;
   bool display_open_ = false;
   bool pointer_available_ = true;
-  int x_ = 0;
-  int y_ = 0;
-  // A quick tap still shows the button down to one pass, as in the window.
-  TapLatch buttons_;
+  // A quick tap or a fast drag still shows the button down to one pass, as in the window.
+  TapLatch pointer_;
   struct TypedLine {
     std::string text;
     LineEnd end;

@@ -10,9 +10,9 @@ enum class MessageTone {
   in_force,      // in the text colour in force
   failure,       // in red; the colour in force stays as it was
   failure_over,  // in red, over what is shown without blanking it first; red stays in force
-  success,       // in light green; the colour in force stays as it was
+  success,       // good news (saved, connected, back) in light green; the colour in force
+                 // stays as it was
   notice,        // in light red, as a refused entry; the colour in force stays as it was
-  connected,     // in green; the colour in force stays as it was
 };
 
 struct Message {

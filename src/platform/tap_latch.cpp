@@ -1,4 +1,4 @@
-// The pointer buttons' state, press counts and tap latch.
+// The pointer's position, button state, press counts and tap latch.
 #include "platform/tap_latch.h"
 
 namespace meridan {
@@ -11,36 +11,66 @@ bool known(int button) {
 
 }  // namespace
 
-void TapLatch::press(int button, int x, int y) {
+void TapLatch::move(int x, int y) {
+  x_ = x;
+  y_ = y;
+}
+
+void TapLatch::place(int x, int y) {
+  move(x, y);
+  for (Button& button : buttons_) {
+    if (button.down) button.down_at = Point{x, y};
+  }
+  released_.reset();
+}
+
+void TapLatch::press(int button) {
   if (!known(button)) return;
   Button& b = buttons_[button];
   b.down = true;
   b.unsampled_press = true;
   b.held_release = false;
+  b.awaiting_sample = false;
   ++b.count;
-  b.x = x;
-  b.y = y;
+  b.x = x_;
+  b.y = y_;
+  b.down_at = Point{x_, y_};
+  // The button is down again: the pass is to see it where it is, not where it came up.
+  if (!any_held()) released_.reset();
 }
 
 void TapLatch::release(int button) {
   if (!known(button)) return;
   Button& b = buttons_[button];
-  if (b.unsampled_press) {
-    b.held_release = true;
-  } else {
+  if (!b.down) return;
+  const bool moved = !(b.down_at == Point{x_, y_});
+  // A sample that saw the button down where it comes up has seen all there is to see.
+  if (!b.unsampled_press && !moved) {
     b.down = false;
+    return;
   }
+  b.held_release = true;
+  b.awaiting_sample = true;
+  if (moved && !released_) released_ = Point{x_, y_};
 }
 
-std::uint16_t TapLatch::sample() {
-  for (Button& button : buttons_) button.unsampled_press = false;
-  return buttons();
+PointerStatus TapLatch::sample() {
+  for (Button& button : buttons_) {
+    button.unsampled_press = false;
+    button.awaiting_sample = false;
+  }
+  const Point seen = released_.value_or(Point{x_, y_});
+  released_.reset();
+  for (Button& button : buttons_) {
+    if (button.down) button.down_at = seen;
+  }
+  return PointerStatus{buttons(), seen.x, seen.y};
 }
 
 bool TapLatch::settle() {
   bool any = false;
   for (Button& button : buttons_) {
-    if (button.held_release && !button.unsampled_press) {
+    if (button.held_release && !button.awaiting_sample) {
       button.down = false;
       button.held_release = false;
       any = true;
@@ -64,8 +94,13 @@ std::uint16_t TapLatch::buttons() const {
   return state;
 }
 
+bool TapLatch::any_held() const {
+  return buttons_[0].held_release || buttons_[1].held_release;
+}
+
 void TapLatch::clear() {
   for (Button& button : buttons_) button = Button{};
+  released_.reset();
 }
 
 }  // namespace meridan

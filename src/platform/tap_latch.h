@@ -1,11 +1,14 @@
-// The two pointer buttons as the passes see them: which are down, the presses since each
-// button was last asked about, and the latch that keeps a quick tap visible. A release that
-// comes behind a press before a pass has sampled the pointer waits until the sample has seen
-// the press, so a tap that presses and releases between two passes still shows the button down
-// to one pass (or a tap on the bar would tune nothing).
+// The pointer as the passes see it: where it is, which buttons are down, the presses since
+// each button was last asked about, and the latch that keeps a button down for a pass that
+// has not seen it yet. A release waits behind a press no sample has seen (or a tap between two
+// passes would tune nothing), and behind a move made with the button down that no sample has
+// seen (or a fast drag, whose last move and release come in one batch, would end one step
+// short of where the button came up). The pass that sees a release held behind a move sees the
+// pointer where the button came up; every other sample sees the pointer where it is.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -13,14 +16,21 @@ namespace meridan {
 
 class TapLatch {
  public:
-  // Button 0 (left) or 1 (right) goes down at (x, y); other numbers are ignored.
-  void press(int button, int x, int y);
-  // The button comes up, at once or, when its press has not been sampled yet, after the sample.
+  // The user moved the pointer to (x, y).
+  void move(int x, int y);
+  // The program put the pointer at (x, y): the next sample reports it, and it is no move of
+  // the user's for a pass to see.
+  void place(int x, int y);
+  // Button 0 (left) or 1 (right) goes down where the pointer is; other numbers are ignored.
+  void press(int button);
+  // The button comes up, at once or, when no sample has seen it down where the pointer is now,
+  // after the next sample.
   void release(int button);
-  // The button state word a pass samples (bit 0 left, bit 1 right); every press so far is then
-  // seen.
-  std::uint16_t sample();
-  // Lets go the releases that waited behind a press the sample has now seen. True when there
+  // What a pass samples: the button state word (bit 0 left, bit 1 right) and the position,
+  // which is where the first release held behind a move happened while one waits. Every press
+  // and move so far is then seen.
+  PointerStatus sample();
+  // Lets go the releases that waited for the sample that has now been taken. True when there
   // were any.
   bool settle();
   // The presses of the button since its last report, with the place of the last one; the count
@@ -28,20 +38,33 @@ class TapLatch {
   PressReport take_presses(int button);
   // The button state word as it stands.
   std::uint16_t buttons() const;
-  // Every button up, nothing pressed or waiting.
+  int x() const { return x_; }
+  int y() const { return y_; }
+  // Every button up, nothing pressed or waiting; the pointer stays where it is.
   void clear();
 
  private:
+  struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+  };
   struct Button {
     bool down = false;
+    Point down_at;                 // where it was pressed or, since, last sampled down
     bool unsampled_press = false;  // pressed since the last sample
-    bool held_release = false;     // released, but the press has not been sampled yet
+    bool held_release = false;     // released, but no sample has seen it down there yet
+    bool awaiting_sample = false;  // held, and no sample taken since
     int count = 0;
     int x = 0;
     int y = 0;
   };
+  bool any_held() const;
 
   Button buttons_[2];
+  int x_ = 0;
+  int y_ = 0;
+  std::optional<Point> released_;  // where the first release held behind a move happened
 };
 
 }  // namespace meridan

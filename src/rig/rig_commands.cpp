@@ -31,6 +31,26 @@ RigOp mode_op(int mode, Passband passband) {
 
 }  // namespace
 
+std::string_view passband_command(Passband passband) {
+  return kReceiverBandwidths[static_cast<std::size_t>(passband)].command;
+}
+
+std::string_view agc_command(RigAgc agc) {
+  switch (agc) {
+    case RigAgc::off:
+      return "G2";
+    case RigAgc::fast:
+      return "G1";
+    case RigAgc::slow:
+      break;
+  }
+  return "G0";
+}
+
+std::string_view attenuator_command(bool on) {
+  return on ? "A1" : "A0";
+}
+
 bool RigOp::same_setting(const RigOp& other) const {
   if (kind != other.kind) return false;
   switch (kind) {

@@ -35,6 +35,11 @@ struct RigOp {
   bool same_setting(const RigOp& other) const;
 };
 
+// The panel commands that give a rig setting back: B0..B3, G0..G2, A0/A1.
+std::string_view passband_command(Passband passband);
+std::string_view agc_command(RigAgc agc);
+std::string_view attenuator_command(bool on);
+
 // The mode index (0..6) a rig mode name stands for, or nothing for a mode without a button
 // (close relatives such as CWR count as their button's mode).
 std::optional<int> mode_from_rig_name(std::string_view name);
@@ -49,6 +54,8 @@ class CommandTranslator {
   void commit(std::vector<RigOp>& out);
   // The mode the rig was found in (0..6), for the bandwidth commands that follow.
   void set_mode(int mode) { mode_ = mode; }
+  // The passband the rig was set to other than by the panel, for the mode commands that follow.
+  void set_passband(Passband passband) { passband_ = passband; }
 
  private:
   std::optional<int> channel_;

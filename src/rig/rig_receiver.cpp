@@ -11,10 +11,10 @@ namespace meridan {
 namespace {
 
 // Faults in red, as the serial line's own messages; a missing or refused setting in light
-// red, as "Frequency Out of Range."; a connection in green.
+// red, as "Frequency Out of Range."; a connection in the light green of good news.
 constexpr MessageTone kFaultTone = MessageTone::failure;
 constexpr MessageTone kNoticeTone = MessageTone::notice;
-constexpr MessageTone kConnectedTone = MessageTone::connected;
+constexpr MessageTone kConnectedTone = MessageTone::success;
 
 std::size_t index_of(RigOpKind kind) {
   return static_cast<std::size_t>(kind);
@@ -23,21 +23,23 @@ std::size_t index_of(RigOpKind kind) {
 // The panel's commands for the settings held, as a channel stores them.
 std::string settings_commands(const std::array<std::optional<RigOp>, kSettingKinds>& wanted) {
   std::string text;
-  auto add = [&text](const char* format, long long value) {
-    char word[32];
-    std::snprintf(word, sizeof word, format, value);
+  auto add = [&text](std::string_view word) {
     if (!text.empty()) text += ' ';
     text += word;
   };
-  if (const auto& f = wanted[index_of(RigOpKind::frequency)]) add("F%08lld", f->hz / 10);
+  if (const auto& f = wanted[index_of(RigOpKind::frequency)]) {
+    char word[32];
+    std::snprintf(word, sizeof word, "F%08lld", f->hz / 10);
+    add(word);
+  }
   if (const auto& m = wanted[index_of(RigOpKind::mode)]) {
-    add("D%lld", m->mode);
-    add("B%lld", static_cast<long long>(m->passband));
+    add(kReceiverModes[static_cast<std::size_t>(m->mode)].command);
+    add(passband_command(m->passband));
   }
-  if (const auto& g = wanted[index_of(RigOpKind::agc)]) {
-    add("G%lld", g->agc == RigAgc::off ? 2 : g->agc == RigAgc::slow ? 0 : 1);
+  if (const auto& g = wanted[index_of(RigOpKind::agc)]) add(agc_command(g->agc));
+  if (const auto& a = wanted[index_of(RigOpKind::attenuator)]) {
+    add(attenuator_command(a->attenuator_on));
   }
-  if (const auto& a = wanted[index_of(RigOpKind::attenuator)]) add("A%lld", a->attenuator_on);
   return text;
 }
 
@@ -47,6 +49,24 @@ std::string beyond_text(const char* holder, long long hz) {
   std::snprintf(text, sizeof text, "%s %.3f MHz, beyond what MERIDAN shows.", holder,
                 static_cast<double>(hz) / 1e6);
   return text;
+}
+
+// The panel command a recalled setting shows on the panel beyond the frequency and the mode,
+// which the rig's reading reports; nothing for those.
+std::optional<std::string_view> panel_setting(const RigOp& op) {
+  switch (op.kind) {
+    case RigOpKind::mode:
+      return passband_command(op.passband);
+    case RigOpKind::agc:
+      return agc_command(op.agc);
+    case RigOpKind::attenuator:
+      return attenuator_command(op.attenuator_on);
+    case RigOpKind::frequency:
+    case RigOpKind::store:
+    case RigOpKind::recall:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -111,15 +131,23 @@ void RigReceiver::push_ops(const std::vector<RigOp>& ops) {
 }
 
 void RigReceiver::drop_reports_older_than(const RigOp& op) {
-  ReceiverReport::Kind kind;
-  if (op.kind == RigOpKind::frequency) {
-    kind = ReceiverReport::Kind::frequency;
-  } else if (op.kind == RigOpKind::mode) {
-    kind = ReceiverReport::Kind::mode;
-  } else {
-    return;
-  }
-  std::erase_if(reports_, [kind](const ReceiverReport& r) { return r.kind == kind; });
+  // A recalled setting is of the wish's kind when its command has the letter the wish's own
+  // command would have.
+  const std::optional<std::string_view> setting = panel_setting(op);
+  const char letter = setting ? setting->front() : '\0';
+  std::erase_if(reports_, [&op, letter](const ReceiverReport& r) {
+    switch (r.kind) {
+      case ReceiverReport::Kind::frequency:
+        return op.kind == RigOpKind::frequency;
+      case ReceiverReport::Kind::mode:
+        return op.kind == RigOpKind::mode;
+      case ReceiverReport::Kind::setting:
+        return letter != '\0' && !r.text.empty() && r.text.front() == letter;
+      case ReceiverReport::Kind::message:
+        break;
+    }
+    return false;
+  });
 }
 
 std::vector<ReceiverReport> RigReceiver::take_reports() {
@@ -132,9 +160,17 @@ std::vector<ReceiverReport> RigReceiver::take_reports() {
     std::lock_guard lock(mutex_);
     taken.swap(reports_);
   }
-  // The next bandwidth press goes with the mode the receiver is really in.
+  // The next bandwidth press goes with the mode the receiver is really in, the next mode press
+  // with the bandwidth a recall gave it.
   for (const ReceiverReport& r : taken) {
     if (r.kind == ReceiverReport::Kind::mode) translator_.set_mode(r.mode - 1);
+    if (r.kind == ReceiverReport::Kind::setting) {
+      for (std::size_t i = 0; i < kReceiverBandwidths.size(); ++i) {
+        if (kReceiverBandwidths[i].command == r.text) {
+          translator_.set_passband(static_cast<Passband>(i));
+        }
+      }
+    }
   }
   return taken;
 }
@@ -496,6 +532,7 @@ void RigReceiver::apply_channel(const RigOp& op) {
     }
     settings.push(setting);
   }
+  std::vector<RigOp> recalled;
   while (const auto setting = settings.pop()) {
     {
       std::lock_guard lock(mutex_);
@@ -503,8 +540,24 @@ void RigReceiver::apply_channel(const RigOp& op) {
     }
     execute(*setting);
     if (!connected_) return;
+    recalled.push_back(*setting);
   }
   adopt_reading();
+  // The frequency and the mode came with the reading; the panel learns the rest here, all but
+  // what the pass already wants anew.
+  std::vector<ReceiverReport> shown;
+  {
+    std::lock_guard lock(mutex_);
+    for (const RigOp& setting : recalled) {
+      const std::optional<std::string_view> command = panel_setting(setting);
+      if (!command || queue_.holds(setting.kind)) continue;
+      ReceiverReport r;
+      r.kind = ReceiverReport::Kind::setting;
+      r.text = std::string(*command);
+      shown.push_back(std::move(r));
+    }
+  }
+  for (ReceiverReport& r : shown) report(std::move(r));
 }
 
 bool RigReceiver::read_rig(RigReading& reading) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/device_access.h"
@@ -90,8 +91,21 @@ bool RigSource::forget_rig() {
 
 MadeReceiver RigSource::monitor() {
   const std::string path = current_directory() + "/" + std::string(kMonitorFile);
-  return {std::make_unique<MonitorReceiver>(path),
-          "Receiver monitor: every command is written to " + path + "."};
+  return {std::make_unique<MonitorReceiver>(path), monitor_text(path, std::getenv("HOME"))};
+}
+
+std::string monitor_text(const std::string& path, const char* home) {
+  constexpr std::string_view kSaid = "Receiver monitor: every command is written to ";
+  // The whole message fits the message line's 74 cells: the home folder is written "~", and a
+  // path still too long keeps its end, where the file's name is.
+  constexpr std::size_t kRoom = 74 - kSaid.size() - 1;
+  std::string shown = path;
+  const std::string home_folder = home != nullptr && home[0] == '/' ? home : "";
+  if (!home_folder.empty() && home_folder != "/" && shown.rfind(home_folder + "/", 0) == 0) {
+    shown = "~" + shown.substr(home_folder.size());
+  }
+  if (shown.size() > kRoom) shown = "..." + shown.substr(shown.size() - (kRoom - 3));
+  return std::string(kSaid) + shown + ".";
 }
 
 }  // namespace meridan

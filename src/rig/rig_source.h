@@ -2,6 +2,8 @@
 // machine, and the backends for a choice, remembered in MERIDAN.RIG as --rig remembers it.
 #pragma once
 
+#include <string>
+
 #include "link/receiver_source.h"
 
 namespace meridan {
@@ -14,5 +16,9 @@ class RigSource final : public ReceiverSource {
   bool forget_rig() override;
   MadeReceiver monitor() override;
 };
+
+// What the message line says of the monitor writing to `path`, in at most 74 characters (the
+// home folder `home`, when given, written "~").
+std::string monitor_text(const std::string& path, const char* home);
 
 }  // namespace meridan

@@ -54,7 +54,8 @@ void show_message(Surface& surface, std::string_view text) {
   surface.set_text_position(kMessageRow, kMessageColumn);
   surface.out_text(kMessageBlank);
   surface.set_text_position(kMessageRow, kMessageColumn);
-  surface.out_text(text);
+  // Past the line's cells lie the frame and the title: a longer text is cut at the line's end.
+  surface.out_text(text.substr(0, std::min(text.size(), kMessageCells)));
 }
 
 bool message_line_shows(const Surface& surface, std::string_view text) {

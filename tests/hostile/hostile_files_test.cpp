@@ -218,8 +218,9 @@ TEST_F(HostileFiles, ThousandCharacterDatapathKeepsSeventyAndTheRunGoesOn) {
   ASSERT_TRUE(session.app().pass());
   ASSERT_TRUE(session.click(kSaveDb));
   // The missing data directory is made, one level.
+  // Too long for the message line: shortened to its 74 cells, with a mark that says so.
   const std::string expected = "Saved " + std::string(70, 'p') + "/dband0.mrd.";
-  EXPECT_EQ(session.message_line(), expected.substr(0, 74));
+  EXPECT_EQ(session.message_line(), expected.substr(0, 71) + "...");
   EXPECT_TRUE(fs::is_regular_file(std::string(70, 'p') + "/dband0.mrd"));
   EXPECT_FALSE(session.click(kExit));
   EXPECT_EQ(lines_of(read_file("MERIDAN.INI"))[2], "datapath=" + std::string(70, 'p'));

@@ -119,19 +119,30 @@ TEST_F(LinkTest, StalledLineSaysTheReceiverTakesNoCommandsAndKeepsMemory) {
   EXPECT_EQ(message_line(surface), "Serial line stalled: the receiver is not taking commands.");
 }
 
-TEST_F(LinkTest, LinkMessagesAreDrawnInRed) {
-  device.next_status = SerialWriteStatus::lost;
-  link.send_command("G1");
-  // Some pixel of the message row's cells must carry colour 4 (red) and none another colour.
-  bool red = false;
-  for (int y = (kMessageRow - 1) * 16; y < kMessageRow * 16; ++y) {
-    for (int x = (kMessageColumn - 1) * 8; x < kTextColumns * 8; ++x) {
-      const int colour = surface.pixel(x, y);
-      ASSERT_TRUE(colour == 0 || colour == 4) << x << "," << y << " is " << colour;
-      red = red || colour == 4;
+TEST_F(LinkTest, LinkMessagesAreDrawnInRedAndTheLineBackInLightGreen) {
+  // Failures in red (4); the line back is good news, in the light green (10) of "Saved".
+  constexpr struct {
+    SerialWriteStatus status;
+    int colour;
+  } kCases[] = {
+      {SerialWriteStatus::lost, 4},
+      {SerialWriteStatus::stalled, 4},
+      {SerialWriteStatus::restored, 10},
+  };
+  for (const auto& c : kCases) {
+    device.next_status = c.status;
+    link.send_command("G1");
+    // Some pixel of the message row's cells must carry the colour and none another colour.
+    bool coloured = false;
+    for (int y = (kMessageRow - 1) * 16; y < kMessageRow * 16; ++y) {
+      for (int x = (kMessageColumn - 1) * 8; x < kTextColumns * 8; ++x) {
+        const int colour = surface.pixel(x, y);
+        ASSERT_TRUE(colour == 0 || colour == c.colour) << x << "," << y << " is " << colour;
+        coloured = coloured || colour == c.colour;
+      }
     }
+    EXPECT_TRUE(coloured) << c.colour;
   }
-  EXPECT_TRUE(red);
 }
 
 // A line that is busy until told otherwise: commands wait in the link meanwhile.

@@ -87,6 +87,13 @@ TEST_F(AppReceiverTest, ReportsAreAppliedAsThePanelWouldShowThem) {
   mode.kind = ReceiverReport::Kind::mode;
   mode.mode = 3;
   receiver_.reports.push_back(mode);
+  // What a recalled channel set beyond frequency and mode: NARROW, AGC Fast, Atten On.
+  for (const char* command : {"B2", "G1", "A1"}) {
+    ReceiverReport setting;
+    setting.kind = ReceiverReport::Kind::setting;
+    setting.text = command;
+    receiver_.reports.push_back(setting);
+  }
   ReceiverReport said;
   said.text = "This receiver has no FAX mode.";
   said.tone = MessageTone::notice;
@@ -97,8 +104,21 @@ TEST_F(AppReceiverTest, ReportsAreAppliedAsThePanelWouldShowThem) {
   EXPECT_DOUBLE_EQ(app_.tuned_khz(), 9410.0);
   EXPECT_EQ(app_.selected_mode(), 3);
   EXPECT_EQ(app_.surface().pixel(30, 340), 15) << "USB highlighted";
+  EXPECT_EQ(app_.surface().pixel(155, 400), 15) << "NARROW highlighted";
+  EXPECT_EQ(app_.surface().pixel(155, 360), 12) << "WIDE no longer";
   EXPECT_EQ(text(29, 3, 30), "This receiver has no FAX mode.");
   EXPECT_EQ(receiver_.taken, "| ") << "nothing is sent back";
+  // The switches stand where the channel put them: a press goes on from there.
+  headless_.move(420, 340);  // AGC Fast -> Off
+  headless_.press_button(0);
+  headless_.release_button(0);
+  ASSERT_TRUE(app_.pass());
+  headless_.move(420, 360);  // Atten On -> Off
+  headless_.press_button(0);
+  headless_.release_button(0);
+  ASSERT_TRUE(app_.pass());
+  EXPECT_EQ(receiver_.taken, "| G2 | A0 | ");
+  receiver_.taken.clear();
   // On the bar shown (range 1 from 100 kHz at 10 kHz a column) the dial cursor goes to the
   // frequency's column.
   receiver_.reports.push_back(frequency(2000000));
@@ -112,13 +132,18 @@ TEST_F(AppReceiverTest, ReportsAreAppliedAsThePanelWouldShowThem) {
   receiver_.reports.push_back(frequency(9500000));
   ASSERT_TRUE(app_.pass());
   EXPECT_DOUBLE_EQ(app_.tuned_khz(), 9500.0);
-  EXPECT_EQ(receiver_.taken, "| | F00710000 | ");
-  // EXIT writes what the receiver is on, even when it reported it just before.
+  EXPECT_EQ(receiver_.taken, "| F00710000 | ");
   receiver_.reports.push_back(frequency(6070000));
+  ReceiverReport agc;
+  agc.kind = ReceiverReport::Kind::setting;
+  agc.text = "G1";
+  receiver_.reports.push_back(agc);
+  // EXIT writes what the receiver is on, even when it reported it just before.
   app_.exit_program();
   const std::string ini = testing::read_file("MERIDAN.INI");
-  EXPECT_NE(ini.find("\nF00607000\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nA0\nB2\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\nD2\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nF00607000\nG1\n"), std::string::npos) << ini;
 }
 
 // A reported frequency beyond the band plan reaches neither the display, nor MERIDAN.INI, nor

@@ -85,8 +85,14 @@ TEST_F(RigReceiverTest, ConnectsAndSendsTheWholeStateOnce) {
   receiver_->start();
   settle();
   EXPECT_EQ(calls(), (Strings{"open", "ATT 0", "F 1130000", "AGC 3", "M 4 8000"}));
-  const Strings said = messages(reports_until(ReceiverReport::Kind::message));
-  EXPECT_EQ(said, Strings{"Receiver connected: Fake (model 9) on test."});
+  const std::vector<ReceiverReport> reports = reports_until(ReceiverReport::Kind::message);
+  EXPECT_EQ(messages(reports), Strings{"Receiver connected: Fake (model 9) on test."});
+  // Good news, in the light green of "Saved".
+  for (const ReceiverReport& r : reports) {
+    if (r.kind == ReceiverReport::Kind::message) {
+      EXPECT_EQ(r.tone, MessageTone::success);
+    }
+  }
   // The same state again costs no call.
   send({"F00113000", "G0", "A0", "H1", "A0", "B1", "D4", "I0"});
   settle();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/app.h"
 #include "platform/headless.h"
@@ -42,6 +43,21 @@ class DummyRigTest : public testing::RigAppTest {
 
   std::string rig(const std::string& args) { return second_client(rigctld_->address(), args); }
   long long tuned_hz() const { return std::llround(app_.tuned_khz() * 1000.0); }
+  // The pixels of a rectangle of the screen, row by row.
+  std::vector<int> pixels(int left, int top, int right, int bottom) const {
+    std::vector<int> out;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) out.push_back(app_.surface().pixel(x, y));
+    }
+    return out;
+  }
+  std::vector<int> agc_state() const { return pixels(447, 331, 493, 349); }
+  std::vector<int> atten_state() const { return pixels(447, 351, 493, 369); }
+  void set_freq(const std::string& khz) {
+    headless_.queue_line(khz);
+    click(321, 337);
+    settle();
+  }
   std::unique_ptr<testing::DummyRigctld> rigctld_;
 };
 
@@ -126,6 +142,63 @@ TEST_F(DummyRigTest, EveryPanelActionLandsOnTheRig) {
   passes_until([&] { return tuned_hz() == 5950000 && app_.selected_mode() == 5; });
   EXPECT_EQ(tuned_hz(), 5950000);
   EXPECT_EQ(app_.selected_mode(), 5);
+  EXPECT_EQ(headless_.serial_bytes(), "");
+}
+
+// A channel of MERIDAN.CHN recalled: the rig gets all it holds, and the panel shows all of it
+// (Freq field, mode and bandwidth, AGC and Atten, the command slots), so that the next press
+// goes on from there and EXIT saves it.
+TEST_F(DummyRigTest, ARecalledChannelSetsTheWholePanelAndExitSavesIt) {
+  settle();
+  // 9410 kHz USB NARROW, AGC Fast, Atten On, stored as channel 12.
+  set_freq("9410");
+  click(73, 340);   // USB
+  click(196, 400);  // NARROW
+  click(420, 340);  // AGC Slow -> Fast
+  click(420, 360);  // Atten Off -> On
+  const std::vector<int> agc_fast = agc_state();
+  const std::vector<int> atten_on = atten_state();
+  const std::vector<int> panel = pixels(25, 290, 244, 430);  // mode and bandwidth buttons
+  click(107, 204);                                           // STORE
+  click(20 + 12 * 6 + 3, 242);
+  EXPECT_EQ(testing::read_file("MERIDAN.CHN"), "012 F00941000 D2 B2 G1 A1\n");
+
+  // Elsewhere: 7100 kHz AM WIDE, AGC Off, Atten Off.
+  set_freq("7100");
+  click(73, 380);   // AM
+  click(196, 360);  // WIDE
+  click(420, 340);  // AGC Fast -> Off
+  click(420, 360);  // Atten On -> Off
+  ASSERT_NE(agc_state(), agc_fast);
+  ASSERT_NE(atten_state(), atten_on);
+  EXPECT_EQ(rig("m"), "AM\n10000");
+
+  click(49, 204);  // RECALL
+  click(20 + 12 * 6 + 3, 242);
+  passes_until([&] {
+    return tuned_hz() == 9410000 && app_.selected_mode() == 3 && agc_state() == agc_fast &&
+           atten_state() == atten_on;
+  });
+  EXPECT_EQ(rig("f"), "9410000");
+  EXPECT_EQ(rig("m"), "USB\n1800");
+  EXPECT_EQ(rig("l AGC"), "2");
+  EXPECT_EQ(rig("l ATT"), "10");
+  EXPECT_EQ(text(19, 24, 17), "Freq: 9.41000 MHz");
+  EXPECT_EQ(pixels(25, 290, 244, 430), panel) << "USB and NARROW highlighted";
+  EXPECT_EQ(agc_state(), agc_fast) << "AGC shows Fast";
+  EXPECT_EQ(atten_state(), atten_on) << "Atten shows On";
+
+  // The next presses go on from the recalled state: LSB keeps NARROW, AGC steps to Off.
+  click(73, 360);  // LSB
+  EXPECT_EQ(rig("m"), "LSB\n1800");
+  click(420, 340);  // AGC Fast -> Off
+  EXPECT_EQ(rig("l AGC"), "0");
+
+  headless_.move(568, 420);  // EXIT
+  headless_.press_button(0);
+  EXPECT_FALSE(app_.pass());
+  const std::string ini = testing::read_file("MERIDAN.INI");
+  EXPECT_NE(ini.find("\nA1\nB2\nC012\nD3\nE1\nF00941000\nG2\n"), std::string::npos) << ini;
   EXPECT_EQ(headless_.serial_bytes(), "");
 }
 

@@ -82,7 +82,7 @@ wait_until 10 eval '[ "$(rig f)" = 1130000 ]' || fail "the rig got $(rig f), not
 sleep 0.5
 shot connected
 convert "$work/connected.png" -crop "$((600 * scale))x$((16 * scale))+$((left + 16 * scale))+$((top + 448 * scale))" \
-  +repage -format %c histogram:info: | grep -qi 00AA00 || fail "the message line does not say connected"
+  +repage -format %c histogram:info: | grep -qi 55FF55 || fail "the message line does not say connected"
 title_row connected title_connected
 same title_connected title_ref && fail "the setup is still shown"
 
