@@ -14,10 +14,13 @@ std::string s_meter_text(double db) {
   if (std::isnan(db)) return "S0";
   if (db < 5.0) {
     const double units = std::floor((std::max(db, kS0Db) - kS0Db) / kDbPerSUnit + 0.5);
-    return "S" + std::to_string(std::clamp(static_cast<int>(units), 0, 9));
+    // Appended, not "S" + ...: g++ 12 warns wrongly of overlapping copies in the latter.
+    std::string text = "S";
+    return text += std::to_string(std::clamp(static_cast<int>(units), 0, 9));
   }
   const double tens = std::floor(std::min(db, kMostOverS9Db) / 10.0 + 0.5);
-  return "S9+" + std::to_string(static_cast<int>(tens) * 10);
+  std::string text = "S9+";
+  return text += std::to_string(static_cast<int>(tens) * 10);
 }
 
 int strength_bar_width(double db, int width) {
