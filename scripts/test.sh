@@ -7,7 +7,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" socat xvfb xdotool imagemagick x11-utils python3 \
   libhamlib-utils curl clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils xfonts-base time \
-  chirp
+  chirp gqrx-sdr pulseaudio python3-numpy
 build="$src/build-test"
 mkdir -p "$build"
 # One run of a clone's tests at a time: a second waits for the first to end.
