@@ -124,6 +124,8 @@ struct App::State {
   void controls();
   void left_press_block(int press_x, int press_y);
   void right_press_block();
+  struct FunctionKeyAction;
+  static const FunctionKeyAction* function_key_action(int key);
   void function_key(int key);
   // Opens a prompt for function key `key`; its action runs once the line is entered.
   void prompt(int key, std::string_view text);
@@ -386,8 +388,6 @@ void App::State::controls() {
     update_clock(clock, platform.clock.now(), settings.timeshift, pass_context, surface, switches,
                  targets);
   }
-  // What the receiver reported comes in like the pointer's sample, before the controls.
-  follow_rig();
 
   pointer.get_status(sample.buttons, sample.x, sample.y);
   dial_tuning_step(chart, tuning, link, surface, sample, previous, pass_context);
@@ -499,55 +499,56 @@ void App::State::tune_found(const std::optional<std::string>& frequency) {
   if (frequency) set_typed_frequency(tuning, link.memory(), surface, *frequency);
 }
 
+// What each function key does, in one place: a key with a prompt acts on the line entered at
+// it, one without acts at once.
+struct App::State::FunctionKeyAction {
+  int key;
+  std::string_view prompt;
+  void (*act)(State& s);
+};
+
+const App::State::FunctionKeyAction* App::State::function_key_action(int key) {
+  static constexpr FunctionKeyAction kActions[] = {
+      {kSetFreq, "Type in Frequency in KHz",
+       [](State& s) { set_typed_frequency(s.tuning, s.link.memory(), s.surface, s.reply); }},
+      {kDialMark, "Input Dial Label",
+       [](State& s) {
+         s.labels.list.store_label(s.reply, s.tuning.dial_khz);
+         if (s.chart.view.zoomed) {
+           zoom_index(s.chart, s.surface, s.labels.list, s.chart.view.segment_index);
+         }
+       }},
+      {kSaveDb, "", [](State& s) { save_label_file(s.labels, s.messages); }},
+      {kChanSto, "Input Memory Channel",
+       [](State& s) { store_channel(s.link, reply_integer(s.reply)); }},
+      {kChanRec, "Recal Memory Number",
+       [](State& s) { recall_channel(s.link, reply_integer(s.reply)); }},
+      {kSearch, "Input Name to Search",
+       [](State& s) { s.tune_found(find_label(s.search, s.labels.list, s.reply, s.messages)); }},
+      {kSrchNext, "",
+       [](State& s) {
+         s.tune_found(find_next_label(s.search, s.labels.list, s.reply, s.messages));
+       }},
+  };
+  for (const FunctionKeyAction& action : kActions) {
+    if (action.key == key) return &action;
+  }
+  return nullptr;
+}
+
 void App::State::function_key(int key) {
-  switch (key) {
-    case kSetFreq:
-      prompt(key, "Type in Frequency in KHz");
-      break;
-    case kDialMark:
-      prompt(key, "Input Dial Label");
-      break;
-    case kSaveDb:
-      save_label_file(labels, messages);
-      break;
-    case kChanSto:
-      prompt(key, "Input Memory Channel");
-      break;
-    case kChanRec:
-      prompt(key, "Recal Memory Number");
-      break;
-    case kSearch:
-      prompt(key, "Input Name to Search");
-      break;
-    case kSrchNext:
-      tune_found(find_next_label(search, labels.list, reply, messages));
-      break;
-    default:
-      break;
+  const FunctionKeyAction* action = function_key_action(key);
+  if (action == nullptr) return;
+  if (action->prompt.empty()) {
+    action->act(*this);
+  } else {
+    prompt(key, action->prompt);
   }
 }
 
 void App::State::prompt_entered(int key) {
-  switch (key) {
-    case kSetFreq:
-      set_typed_frequency(tuning, link.memory(), surface, reply);
-      break;
-    case kDialMark:
-      labels.list.store_label(reply, tuning.dial_khz);
-      if (chart.view.zoomed) zoom_index(chart, surface, labels.list, chart.view.segment_index);
-      break;
-    case kChanSto:
-      store_channel(link, reply_integer(reply));
-      break;
-    case kChanRec:
-      recall_channel(link, reply_integer(reply));
-      break;
-    case kSearch:
-      tune_found(find_label(search, labels.list, reply, messages));
-      break;
-    default:
-      break;
-  }
+  const FunctionKeyAction* action = function_key_action(key);
+  if (action != nullptr && !action->prompt.empty()) action->act(*this);
 }
 
 bool App::State::request_frequency(double khz) {

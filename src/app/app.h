@@ -83,8 +83,9 @@ class App {
   // display is lost and whether the settings are saved (and if not, why).
   void save_without_display();
 
-  // For programs that share the receiver (the network port): MERIDAN's own state is the only
-  // truth about the receiver, since it never reads it.
+  // For programs that share the receiver (the network port): they see MERIDAN's state, which
+  // follows what a rig reports back (the serial line reports nothing, so there it is what was
+  // last sent).
   // The frequency of slot F in kHz: the last frequency command sent, or the one pending.
   double tuned_khz() const;
   // The selected mode button, 1..7 (RTTY, CW, USB, LSB, AM, FM, FAX); 0 before the first pass.

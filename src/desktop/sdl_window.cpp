@@ -13,7 +13,6 @@
 
 #include "desktop/window_manager.h"
 #include "screen/frame_damage.h"
-#include "screen/pointer.h"
 #include "screen/surface.h"
 
 namespace meridan {
@@ -50,14 +49,6 @@ int whole_scale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
-}
-
-DamageRect clipped_box(const CursorBox& box) {
-  const int left = std::clamp(box.left, 0, kScreenWidth);
-  const int top = std::clamp(box.top, 0, kScreenHeight);
-  const int right = std::clamp(box.left + kCursorSize, 0, kScreenWidth);
-  const int bottom = std::clamp(box.top + kCursorSize, 0, kScreenHeight);
-  return DamageRect{left, top, right - left, bottom - top};
 }
 
 SDL_Rect sdl_rect(const DamageRect& r) {
@@ -105,7 +96,7 @@ bool SdlWindow::open() {
   SDL_ShowCursor(SDL_DISABLE);
   // Typed text is taken all the time, so keys typed just before a prompt are not lost.
   SDL_StartTextInput();
-  have_frame_ = false;
+  frame_.reset();
   stale_window_ = true;
   return true;
 }
@@ -166,17 +157,10 @@ SDL_Point SdlWindow::screen_point(int x, int y) const {
 
 void SdlWindow::present(const Surface& surface) {
   if (window_ == nullptr) return;
-  // Another surface (the setup screen's, or the main one back) is a new frame whatever its
-  // generation.
-  if (surface_ != &surface) generation_ = surface.generation() + 1;
   surface_ = &surface;
-  const bool frame_changed = !have_frame_ || surface.generation() != generation_;
-  const CursorBox box = cursor_box(cursor_);
-  if (!frame_changed && box == drawn_cursor_ && !stale_window_) return;
-  const bool whole = stale_window_ || !have_frame_;
-  std::vector<DamageRect> rects = compose(surface, whole);
-  generation_ = surface.generation();
-  drawn_cursor_ = box;
+  if (frame_.up_to_date(surface, cursor_) && !stale_window_) return;
+  const bool whole = stale_window_ || !frame_.has_frame();
+  std::vector<DamageRect> rects = frame_.compose(surface, cursor_, whole);
   if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {
     // The window surface went away (the video driver gave up on it): the renderer takes over,
     // starting from the whole frame.
@@ -188,35 +172,6 @@ void SdlWindow::present(const Surface& surface) {
   }
   if (renderer_ != nullptr) show_with_renderer(rects);
   stale_window_ = false;
-}
-
-std::vector<DamageRect> SdlWindow::compose(const Surface& surface, bool whole) {
-  const std::size_t size = static_cast<std::size_t>(kScreenWidth * kScreenHeight);
-  std::vector<DamageRect> rects;
-  if (!have_frame_) {
-    indexed_.assign(surface.pixels(), surface.pixels() + size);
-    composed_ = indexed_;
-    draw_cursor(cursor_, indexed_.data(), composed_.data());
-    have_frame_ = true;
-    return {DamageRect{0, 0, kScreenWidth, kScreenHeight}};
-  }
-  const CursorBox box = cursor_box(cursor_);
-  if (surface.generation() != generation_) rects = take_damage(surface.pixels(), indexed_.data());
-  for (const DamageRect& r : rects) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const auto from = static_cast<std::ptrdiff_t>(y * kScreenWidth + r.x);
-      std::copy(indexed_.begin() + from, indexed_.begin() + from + r.w, composed_.begin() + from);
-    }
-  }
-  erase_cursor(drawn_cursor_, indexed_.data(), composed_.data());
-  draw_cursor(cursor_, indexed_.data(), composed_.data());
-  // The cursor's old and new places, whether or not it moved: a change under it shows there.
-  for (const CursorBox& b : {drawn_cursor_, box}) {
-    const DamageRect r = clipped_box(b);
-    if (r.w > 0 && r.h > 0) rects.push_back(r);
-  }
-  if (whole) rects.assign(1, DamageRect{0, 0, kScreenWidth, kScreenHeight});
-  return rects;
 }
 
 bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, bool whole) {
@@ -247,9 +202,9 @@ bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, boo
   shown.reserve(rects.size());
   for (const DamageRect& r : rects) {
     if (bytes == 4) {
-      scaled_copy(composed_.data(), r, colours32_, to);
+      scaled_copy(frame_.pixels(), r, colours32_, to);
     } else {
-      scaled_copy(composed_.data(), r, colours16_, to);
+      scaled_copy(frame_.pixels(), r, colours16_, to);
     }
     shown.push_back(sdl_rect(scaled_rect(r, to)));
   }
@@ -264,7 +219,7 @@ void SdlWindow::show_with_renderer(const std::vector<DamageRect>& rects) {
   const ScaledTarget to{reinterpret_cast<std::uint8_t*>(argb_.data()),
                         kScreenWidth * static_cast<int>(sizeof(std::uint32_t)), 1, 0, 0};
   for (const DamageRect& r : rects) {
-    scaled_copy(composed_.data(), r, colours, to);
+    scaled_copy(frame_.pixels(), r, colours, to);
     const SDL_Rect rect = sdl_rect(r);
     SDL_UpdateTexture(texture_, &rect, argb_.data() + r.y * kScreenWidth + r.x, to.pitch);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/cursor_image.h"
+#include "desktop/frame_composer.h"
 #include "platform/platform.h"
 #include "screen/frame_damage.h"
 
@@ -54,8 +55,6 @@ class SdlWindow final : public Display {
   // Where the screen stands in the window, or in a surface of that size.
   Placement placement() const;
   static Placement placement_in(int width, int height);
-  // Brings `composed_` up to date and returns the screen rectangles that changed on it.
-  std::vector<DamageRect> compose(const Surface& surface, bool whole);
   bool show_on_window_surface(const std::vector<DamageRect>& rects, bool whole);
   void show_with_renderer(const std::vector<DamageRect>& rects);
   bool open_renderer();
@@ -65,15 +64,11 @@ class SdlWindow final : public Display {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   const Surface* surface_ = nullptr;
-  std::vector<std::uint8_t> indexed_;   // the framebuffer as last shown
-  std::vector<std::uint8_t> composed_;  // the same with the cursor drawn over it
-  std::vector<std::uint32_t> argb_;     // for the renderer: composed_ in ARGB8888
-  std::uint32_t surface_format_ = 0;    // the window surface's format the colours are for
+  FrameComposer frame_;               // the framebuffer with the cursor over it
+  std::vector<std::uint32_t> argb_;   // for the renderer: the composed frame in ARGB8888
+  std::uint32_t surface_format_ = 0;  // the window surface's format the colours are for
   std::uint32_t colours32_[16] = {};
   std::uint16_t colours16_[16] = {};
-  bool have_frame_ = false;
-  std::uint64_t generation_ = 0;
-  CursorBox drawn_cursor_{};
   bool stale_window_ = true;
   // Where the window stood before full screen, when the program placed it itself.
   SDL_Rect windowed_{};

@@ -11,10 +11,10 @@ namespace meridan {
 
 // The chart area, which shows the bar of a range or one segment zoomed onto the dial.
 inline constexpr Rect kChartArea = {6, 29, 634, 179};
-// The bar's tuning surface, its middle line (two-tone pieces change colour there, labels are
-// centred on it) and the colour the area is cleared to.
+// The bar's tuning surface and the colour the area is cleared to; the area's middle line,
+// kChartArea.centre_y(), is where two-tone pieces change colour and labels are centred.
 inline constexpr Rect kBarArea = {10, kChartArea.top, 630, kChartArea.bottom};
-constexpr int kChartMiddle = 104;
+static_assert(kChartArea.centre_y() == 104);
 constexpr int kChartBackground = kBlack;
 constexpr int kPieceFrame = kBlack;
 

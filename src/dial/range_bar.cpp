@@ -46,7 +46,7 @@ void draw_range_bar(Chart& chart, Surface& surface, int range) {
     surface.set_colour(kPieceFrame);
     surface.frame_rect(piece);
     if (s.kind == 1) {
-      const Rect lower = {x, kChartMiddle, x + width, kChartArea.bottom};
+      const Rect lower = {x, kChartArea.centre_y(), x + width, kChartArea.bottom};
       surface.set_colour(s.inner_colour);
       surface.fill_rect(lower);
       surface.set_colour(kPieceFrame);
@@ -54,7 +54,8 @@ void draw_range_bar(Chart& chart, Surface& surface, int range) {
     }
     if (width > 8) {
       surface.set_colour(bar_label_colour(s.colour));
-      draw_text(surface, Align::centre, s.label, x + width / 2, kChartMiddle, Direction::vertical);
+      draw_text(surface, Align::centre, s.label, x + width / 2, kChartArea.centre_y(),
+                Direction::vertical);
     }
     chart.extent(range, i) = {x, x + width};
     x += width;

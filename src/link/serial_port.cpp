@@ -15,8 +15,7 @@ int port_number_of(const PortEntry& entry) {
   return static_cast<int>(&entry - kPortTable) / 2 + 1;
 }
 
-}  // namespace
-
+// The table row a name selects, or nullptr.
 const PortEntry* find_port_entry(std::string_view name) {
   const std::string_view head = name.substr(0, 4);
   for (const PortEntry& entry : kPortTable) {
@@ -26,14 +25,12 @@ const PortEntry* find_port_entry(std::string_view name) {
   return nullptr;
 }
 
+}  // namespace
+
 std::optional<int> find_port(std::string_view name) {
   const PortEntry* entry = find_port_entry(name);
   if (entry == nullptr) return std::nullopt;
   return port_number_of(*entry);
-}
-
-int line_control_value(int word_length_code, int stop_bits, int parity_code) {
-  return (word_length_code & 3) + 4 * (stop_bits - 1) + 8 * parity_code;
 }
 
 long divisor_for(long speed) {
@@ -59,8 +56,7 @@ bool serial_open(SerialDevice& device, const std::string& port, long baud, std::
         << kCheckConfig;
     return false;
   }
-  // The device is always opened 8N1: the only format the start-up sequence asks for, and the
-  // line control value it stands for.
+  // The device is always opened 8N1: the only format the start-up sequence asks for.
   static_assert(kWordLength8 == 3 && kOneStopBit == 1 && kNoParity == 0);
   const SerialOpenResult result = device.open(*number, speed_for_divisor(divisor));
   if (mapped) *mapped = result.device;

@@ -2,7 +2,6 @@
 // the UART divisor, and the messages a user sees when the port cannot be used.
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -12,15 +11,14 @@
 
 namespace meridan {
 
+// A port's name as the configuration gives it; the port's number follows from its row.
 struct PortEntry {
   std::string_view name;
-  std::uint16_t io_base = 0;
 };
 
 // Searched in this order, on the first four characters of the name; ends with an empty row.
 constexpr PortEntry kPortTable[] = {
-    {"COM1", 0x3F8}, {"com1", 0x3F8}, {"COM2", 0x2F8}, {"com2", 0x2F8}, {"COM3", 0x3E8},
-    {"com3", 0x3E8}, {"COM4", 0x2E8}, {"com4", 0x2E8}, {"", 0},
+    {"COM1"}, {"com1"}, {"COM2"}, {"com2"}, {"COM3"}, {"com3"}, {"COM4"}, {"com4"}, {""},
 };
 
 // Line format the start-up sequence asks for: 8 data bits, 1 stop bit, no parity.
@@ -33,11 +31,7 @@ constexpr long kMaxSpeed = 115200;
 
 // The port number 1..4 a name selects, or nothing when no row of the table matches.
 std::optional<int> find_port(std::string_view name);
-// The table row a name selects, or nullptr.
-const PortEntry* find_port_entry(std::string_view name);
 
-// The value for the UART's line control register.
-int line_control_value(int word_length_code, int stop_bits, int parity_code);
 // 1 843 200 / (16 x speed); 0 when the speed cannot be programmed (not above 0, or above
 // 115 200, where the divisor would be 0).
 long divisor_for(long speed);

@@ -29,14 +29,15 @@ constexpr int kCellColour = kLightCyan;
 constexpr int kNumberedCellColour = kBlue;
 constexpr int kPanelInk = kLightCyan;
 
-void draw_cell_row(Surface& surface, int x0, int y, int first, int number_y) {
+void draw_cell_row(Surface& surface, int x0, int y0, const ChannelRow& row) {
+  const int y = y0 + row.cell_top;
   for (int i = 0; i < kChannelsPerRow; ++i) {
     const int x = x0 + i * kChannelCell;
     int cell_colour = kCellColour;
     if (i % 5 == 0) {
       surface.set_colour(kPanelInk);
-      draw_text(surface, Align::centre, std::to_string(first + i), x + 3, number_y,
-                Direction::horizontal);
+      draw_text(surface, Align::centre, std::to_string(row.first_channel + i), x + 3,
+                y0 + row.number_y, Direction::horizontal);
       cell_colour = kNumberedCellColour;
     }
     surface.set_colour(cell_colour);
@@ -76,21 +77,19 @@ int hit_mcm_selector(ChannelPanel& panel, int x, int y, const PassContext& pass,
 void draw_channel_panel(Surface& surface, ChannelPanel& panel, int x0, int y0) {
   panel.x0 = x0;
   panel.y0 = y0;
-  draw_cell_row(surface, x0, y0, 0, y0 - 6);
-  const int y1 = y0 + kChannelCell + 3;
-  draw_cell_row(surface, x0, y1, kChannelsPerRow, y1 + 12);
+  for (const ChannelRow& row : kChannelRows) draw_cell_row(surface, x0, y0, row);
   surface.set_colour(kPanelInk);
-  surface.frame_rect(x0 - 11, y0 - 11, x0 + kChannelsPerRow * kChannelCell + 11,
-                     y0 + 2 * kChannelCell + 14);
+  surface.frame_rect(x0 + kChannelPanelFrame.left, y0 + kChannelPanelFrame.top,
+                     x0 + kChannelPanelFrame.right, y0 + kChannelPanelFrame.bottom);
 }
 
 int hit_channel_panel(const ChannelPanel& panel, int x, int y) {
-  const int s = kChannelCell;
-  if (x < panel.x0 || x >= panel.x0 + kChannelsPerRow * s) return -1;
-  const int column = (x - panel.x0) / s;
-  if (panel.y0 <= y && y <= panel.y0 + s) return column;
-  // This band sits one pixel above the second row's cells.
-  if (panel.y0 + s + 2 <= y && y <= panel.y0 + 2 * s + 2) return column + kChannelsPerRow;
+  if (x < panel.x0 || x >= panel.x0 + kChannelsPerRow * kChannelCell) return -1;
+  const int column = (x - panel.x0) / kChannelCell;
+  for (const ChannelRow& row : kChannelRows) {
+    const int top = panel.y0 + row.band_top;
+    if (top <= y && y <= top + kChannelCell) return row.first_channel + column;
+  }
   return -1;
 }
 

@@ -35,6 +35,24 @@ constexpr int kChannelsPerRow = 100;  // two rows: channels 0-99 above, 100-199 
 constexpr int kChannelPanelLeft = 20;
 constexpr int kChannelPanelTop = 239;
 
+// One row of the panel, relative to the top of channel 0's cell. Its cells and its pressable
+// band are each kChannelCell + 1 pixels high, both edges included; the second row's band sits
+// one pixel above its cells. Every fifth cell's number is centred on number_y.
+struct ChannelRow {
+  int first_channel;
+  int cell_top;
+  int band_top;
+  int number_y;
+};
+// The drawing and the hit test both read these.
+inline constexpr ChannelRow kChannelRows[] = {
+    {0, 0, 0, -6},
+    {kChannelsPerRow, kChannelCell + 3, kChannelCell + 2, kChannelCell + 3 + 12},
+};
+// The frame around both rows, relative to the top left of channel 0's cell.
+inline constexpr Rect kChannelPanelFrame = {-11, -11, kChannelsPerRow* kChannelCell + 11,
+                                            2 * kChannelCell + 14};
+
 struct ChannelPanel {
   int mcm_mode = kRecall;
   int x0 = kChannelPanelLeft;  // origin of the last draw_channel_panel

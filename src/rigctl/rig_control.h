@@ -1,5 +1,5 @@
-// What the network port may read and change of the receiver: MERIDAN's own state, with the
-// passband a rig reports (the serial line reports none). The application implements it.
+// What the network port may read and change of the receiver: MERIDAN's state, which follows
+// what a rig reports back (the serial line reports nothing). The application implements it.
 #pragma once
 
 namespace meridan {

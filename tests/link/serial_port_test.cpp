@@ -1,4 +1,4 @@
-// The port table, line control and divisor arithmetic, and serial_open's messages.
+// The port table, the divisor arithmetic, and serial_open's messages.
 #include "link/serial_port.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +22,6 @@ TEST(PortTable, FirstFourCharactersCaseSensitive) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(find_port(c.name).value_or(0), c.port) << '"' << c.name << '"';
-}
-
-TEST(PortTable, IoBasesFollowTheTable) {
-  ASSERT_NE(find_port_entry("com3"), nullptr);
-  EXPECT_EQ(find_port_entry("com3")->io_base, 0x3E8);
-  EXPECT_EQ(find_port_entry("COM3")->io_base, 0x3E8);
-  EXPECT_EQ(find_port_entry("COM1")->io_base, 0x3F8);
-  EXPECT_EQ(find_port_entry("COM2")->io_base, 0x2F8);
-  EXPECT_EQ(find_port_entry("com4")->io_base, 0x2E8);
-  EXPECT_EQ(find_port_entry("Com3"), nullptr);
-}
-
-TEST(LineFormat, LineControlValue) {
-  EXPECT_EQ(line_control_value(kWordLength8, kOneStopBit, kNoParity), 0x03);
-  EXPECT_EQ(line_control_value(2, 2, 1), 0x0E);
-  EXPECT_EQ(line_control_value(7, 1, 0), 0x03);  // only the two low bits of the code count
 }
 
 TEST(LineFormat, DivisorBytes) {
