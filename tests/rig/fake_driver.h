@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,11 +19,13 @@ struct FakeRigState {
   std::vector<std::string> calls;
   long long hz = 1130000;  // the built-in start frequency
   int mode = 4;
-  int failed_opens = 0;    // opens still to fail
-  bool lose_next = false;  // the next set fails as a pulled cable would
-  bool gone = false;       // lost: nothing answers until the rig is opened again
-  std::chrono::milliseconds delay{0};
+  int failed_opens = 0;                // opens still to fail
+  bool lose_next = false;              // the next set fails as a pulled cable would
+  bool gone = false;                   // lost: nothing answers until the rig is opened again
+  std::chrono::milliseconds delay{0};  // the time the rig takes to answer a setting
   RigFeatures features;
+  long reads = 0;  // readings the rig has answered
+  std::condition_variable read_taken;
 
   std::vector<std::string> taken() {
     std::lock_guard lock(mutex);
@@ -32,6 +35,12 @@ struct FakeRigState {
     std::lock_guard lock(mutex);
     hz = new_hz;
     mode = new_mode;
+  }
+  // True once the rig has answered `count` readings more (within `limit`).
+  bool wait_reads(long count, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex);
+    const long until = reads + count;
+    return read_taken.wait_for(lock, limit, [&] { return reads >= until; });
   }
 };
 
@@ -76,6 +85,8 @@ class FakeDriver final : public RigDriver {
     if (s_.gone) return RigResult::lost;
     reading.hz = s_.hz;
     reading.mode = s_.mode;
+    ++s_.reads;
+    s_.read_taken.notify_all();
     return RigResult::ok;
   }
 
