@@ -299,6 +299,28 @@ TEST_F(RigReceiverTest, AReadingNotYetTakenGivesWayToANewerWish) {
   EXPECT_TRUE(mode_reported) << "a reading of another kind stays";
 }
 
+// A read-back on the line while the pass sends a frequency is older than that wish: what it
+// read (another hand's knob turn just before) is not reported, and the rig gets the wish.
+TEST_F(RigReceiverTest, AReadingThatCrossedOurSendIsNotReported) {
+  make();
+  send(kStartUp);
+  receiver_->start();
+  settle();
+  receiver_->take_reports();
+  calls();
+  rig_.knob(9410000, 4);
+  ASSERT_TRUE(rig_.hold_next_read(5000ms));
+  send({"F00710000"});
+  rig_.release_reads();
+  settle();
+  EXPECT_EQ(calls(), Strings{"F 7100000"});
+  // Readings after the send find the rig where it was sent.
+  ASSERT_TRUE(rig_.wait_reads(2, 5000ms));
+  for (const ReceiverReport& r : receiver_->take_reports()) {
+    EXPECT_NE(r.kind, ReceiverReport::Kind::frequency) << "a reading older than the send: " << r.hz;
+  }
+}
+
 // A reading beyond the band plan (the top of range 6) is not taken up: no frequency report,
 // said once while the rig stays there, nothing wanted of the rig's frequency (so a store keeps
 // no frequency and the rig is not tuned back); a reading in the plan is followed again.
