@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,13 +66,13 @@ class Process {
   bool running() const { return pid_ > 0; }
   void stop() {
     if (pid_ <= 0) return;
+    // The process's descriptor turns readable when it ends: a second for SIGTERM, then KILL.
+    const UniqueFd ended(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     kill(pid_, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pollfd p{ended.get(), POLLIN, 0};
+    if (ended.valid() && poll(&p, 1, 1000) == 1 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
     }
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
