@@ -32,9 +32,8 @@ class OneClientRigTest : public testing::ScratchDirectory {
     Strings args{"/usr/bin/python3", kServer, "port", "server.log"};
     for (const std::string& a : server_options()) args.push_back(a);
     server_ = std::make_unique<testing::Process>(args);
-    for (int i = 0; i < 200 && !std::filesystem::exists("port"); ++i) {
-      std::this_thread::sleep_for(20ms);
-    }
+    // The server writes the port to a file of its own and renames it "port".
+    ASSERT_TRUE(testing::wait_for_paths(".", {"port"}, 4000ms)) << "the server did not start";
     port_ = testing::read_file("port");
     ASSERT_FALSE(port_.empty());
     RigReceiverSettings settings;

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -82,6 +83,30 @@ class Process {
  private:
   pid_t pid_ = -1;
 };
+
+// Waits at most `limit` until each of `paths` (in the directory `dir`) exists, woken by the
+// directory's changes; true once they all do.
+inline bool wait_for_paths(const std::string& dir, const std::vector<std::string>& paths,
+                           std::chrono::milliseconds limit) {
+  const UniqueFd watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!watch.valid() ||
+      inotify_add_watch(watch.get(), dir.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    return false;
+  }
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    bool all = true;
+    for (const std::string& path : paths) all = all && access(path.c_str(), F_OK) == 0;
+    if (all) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd p{watch.get(), POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
+    char events[4096];
+    while (read(watch.get(), events, sizeof events) > 0) {
+    }
+  }
+}
 
 // rigctld with the dummy rig on a free port of its own, ready for clients.
 class DummyRigctld {
