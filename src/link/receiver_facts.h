@@ -1,9 +1,12 @@
-// What the receiver offers, written once: its modes and bandwidths with the commands that
-// choose them, and the frequency range it tunes. The panel, the network port and the
-// receiver monitor all read these tables.
+// What the receiver offers, written once: its modes, bandwidths, AGC and attenuator settings
+// with the commands that choose them, the network protocol's numbers for them, and the
+// frequency range it tunes. The panel, the rig backends, the network port and the receiver
+// monitor all read these tables.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace meridan {
@@ -44,6 +47,18 @@ inline constexpr std::array<ReceiverModeAlias, 10> kReceiverModeAliases = {{
     {"WFM", 5},
 }};
 
+// The mode (0..6, as kReceiverModes) a mode name stands for: a button's own or an alias's;
+// nothing for any other name.
+constexpr std::optional<int> receiver_mode_of_name(std::string_view name) {
+  for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
+    if (kReceiverModes[i].name == name) return static_cast<int>(i);
+  }
+  for (const ReceiverModeAlias& alias : kReceiverModeAliases) {
+    if (alias.name == name) return alias.mode;
+  }
+  return std::nullopt;
+}
+
 // In the order of the bandwidth buttons, 1..4: command Bn is bandwidth button n + 1.
 inline constexpr std::array<ReceiverChoice, 4> kReceiverBandwidths = {{
     {"WIDE", "B0"},
@@ -51,6 +66,36 @@ inline constexpr std::array<ReceiverChoice, 4> kReceiverBandwidths = {{
     {"NARROW", "B2"},
     {"AUX", "B3"},
 }};
+
+// The AGC settings in the order of their commands: command Gn is entry n. `rig_value` is the
+// number the rig library and the network protocol give the setting.
+struct ReceiverAgc {
+  std::string_view name;     // the switch's caption for the state, the monitor's name
+  std::string_view command;  // what the receiver is sent to choose it
+  int rig_value;
+};
+inline constexpr std::array<ReceiverAgc, 3> kReceiverAgc = {{
+    {"Slow", "G0", 3},
+    {"Fast", "G1", 2},
+    {"Off", "G2", 0},
+}};
+// The AGC switch's states Off, Slow, Fast, as entries of kReceiverAgc.
+inline constexpr std::array<std::size_t, 3> kAgcSwitchOrder = {2, 0, 1};
+
+// The attenuator Off and On: command An is entry n.
+inline constexpr std::array<ReceiverChoice, 2> kReceiverAttenuator = {{
+    {"Off", "A0"},
+    {"On", "A1"},
+}};
+// The attenuator's one step in dB, as the network port announces it.
+inline constexpr int kReceiverAttenuatorDb = 10;
+
+// The network protocol's bit for each mode, as kReceiverModes.
+inline constexpr std::array<unsigned, kReceiverModes.size()> kProtocolModeBits = {
+    0x10, 0x2, 0x4, 0x8, 0x1, 0x20, 0x8000};
+// The network protocol's bits of the levels the receiver has.
+inline constexpr unsigned long long kProtocolLevelAtt = 1ULL << 1;
+inline constexpr unsigned long long kProtocolLevelAgc = 1ULL << 17;
 
 // The frequencies a typed entry (and so a network client) may tune to, in kHz.
 inline constexpr double kReceiverMinKhz = 90.0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "link/link.h"
+#include "link/receiver_facts.h"
 #include "platform/calendar.h"
 #include "screen/palette.h"
 #include "screen/rect.h"
@@ -37,14 +38,19 @@ struct ToggleSwitch {
   int state_count() const { return static_cast<int>(state_captions.size()); }
 };
 
-inline constexpr std::array<std::string_view, 3> kOffSlowFast = {"Off", "Slow", "Fast"};
+// The AGC switch's states Off, Slow, Fast: the receiver's own numbering differs.
+inline constexpr std::array<std::string_view, 3> kOffSlowFast = {
+    kReceiverAgc[kAgcSwitchOrder[0]].name, kReceiverAgc[kAgcSwitchOrder[1]].name,
+    kReceiverAgc[kAgcSwitchOrder[2]].name};
 inline constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
 inline constexpr std::array<std::string_view, kHoursPerDay> kHours = {
     "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
     "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23"};
-// Off, Slow, Fast: the receiver's own numbering differs from the switch's.
-inline constexpr std::array<std::string_view, 3> kAgcCommands = {"G2", "G0", "G1"};
-inline constexpr std::array<std::string_view, 2> kAttenCommands = {"A0", "A1"};
+inline constexpr std::array<std::string_view, 3> kAgcCommands = {
+    kReceiverAgc[kAgcSwitchOrder[0]].command, kReceiverAgc[kAgcSwitchOrder[1]].command,
+    kReceiverAgc[kAgcSwitchOrder[2]].command};
+inline constexpr std::array<std::string_view, 2> kAttenCommands = {kReceiverAttenuator[0].command,
+                                                                   kReceiverAttenuator[1].command};
 inline constexpr std::array<std::string_view, 2> kRemCommands = {"H0", "H1"};
 
 // clang-format off

@@ -19,10 +19,6 @@ namespace meridan {
 
 namespace {
 
-// D0..D6 as the protocol's mode bits.
-constexpr unsigned long long kModeBits[7] = {0x10, 0x2, 0x4, 0x8, 0x1, 0x20, 0x8000};
-constexpr unsigned long long kLevelAtt = 1ULL << 1;
-constexpr unsigned long long kLevelAgc = 1ULL << 17;
 constexpr unsigned long long kMaxAttenuatorDb = 200;
 constexpr int kEnimpl = 4;
 constexpr int kEnavail = 11;
@@ -113,7 +109,8 @@ RigFeatures parse_dump_state(std::string_view reply) {
   }
   if (at >= lines.size()) return features;
   if (ranges) {
-    for (std::size_t m = 0; m < 7; ++m) features.modes[m] = (modes & kModeBits[m]) != 0;
+    for (std::size_t m = 0; m < kProtocolModeBits.size(); ++m)
+      features.modes[m] = (modes & kProtocolModeBits[m]) != 0;
   }
   // Transmit ranges, then tuning steps, each ended by zeros.
   for (int section = 0; section < 2; ++section) {
@@ -138,7 +135,7 @@ RigFeatures parse_dump_state(std::string_view reply) {
     long wide = 0;
     bool found = false;
     for (const auto& [mask, width] : filters) {
-      if ((mask & kModeBits[m]) == 0 || width <= 0) continue;
+      if ((mask & kProtocolModeBits[m]) == 0 || width <= 0) continue;
       if (!found) {
         normal = width;
         found = true;
@@ -164,8 +161,8 @@ RigFeatures parse_dump_state(std::string_view reply) {
     unsigned long long levels = 0;
     const auto w = words(lines[set_level]);
     if (!w.empty() && number(w[0], levels)) {
-      features.agc = (levels & kLevelAgc) != 0;
-      features.attenuator = (levels & kLevelAtt) != 0;
+      features.agc = (levels & kProtocolLevelAgc) != 0;
+      features.attenuator = (levels & kProtocolLevelAtt) != 0;
     }
     // Without a step, "on" would set 0 dB.
     features.attenuator = features.attenuator && features.attenuator_db > 0;

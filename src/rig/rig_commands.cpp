@@ -36,19 +36,14 @@ std::string_view passband_command(Passband passband) {
 }
 
 std::string_view agc_command(RigAgc agc) {
-  switch (agc) {
-    case RigAgc::off:
-      return "G2";
-    case RigAgc::fast:
-      return "G1";
-    case RigAgc::slow:
-      break;
+  for (const ReceiverAgc& setting : kReceiverAgc) {
+    if (setting.rig_value == static_cast<int>(agc)) return setting.command;
   }
-  return "G0";
+  return kReceiverAgc[0].command;
 }
 
 std::string_view attenuator_command(bool on) {
-  return on ? "A1" : "A0";
+  return kReceiverAttenuator[on ? 1 : 0].command;
 }
 
 bool RigOp::same_setting(const RigOp& other) const {
@@ -70,13 +65,7 @@ bool RigOp::same_setting(const RigOp& other) const {
 }
 
 std::optional<int> mode_from_rig_name(std::string_view name) {
-  for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
-    if (kReceiverModes[i].name == name) return static_cast<int>(i);
-  }
-  for (const ReceiverModeAlias& alias : kReceiverModeAliases) {
-    if (alias.name == name) return alias.mode;
-  }
-  return std::nullopt;
+  return receiver_mode_of_name(name);
 }
 
 void CommandTranslator::take(std::string_view command, std::vector<RigOp>& out) {
@@ -106,25 +95,18 @@ void CommandTranslator::take(std::string_view command, std::vector<RigOp>& out) 
       out.push_back(mode_op(mode_, passband_));
       break;
     case 'B':
-      if (*value < 0 || *value > 3) return;
+      if (*value < 0 || *value >= static_cast<long>(kReceiverBandwidths.size())) return;
       passband_ = static_cast<Passband>(*value);
       out.push_back(mode_op(mode_, passband_));
       break;
     case 'G':
+      if (*value < 0 || *value >= static_cast<long>(kReceiverAgc.size())) return;
       op.kind = RigOpKind::agc;
-      if (*value == 2) {
-        op.agc = RigAgc::off;
-      } else if (*value == 0) {
-        op.agc = RigAgc::slow;
-      } else if (*value == 1) {
-        op.agc = RigAgc::fast;
-      } else {
-        return;
-      }
+      op.agc = static_cast<RigAgc>(kReceiverAgc[static_cast<std::size_t>(*value)].rig_value);
       out.push_back(op);
       break;
     case 'A':
-      if (*value != 0 && *value != 1) return;
+      if (*value < 0 || *value >= static_cast<long>(kReceiverAttenuator.size())) return;
       op.kind = RigOpKind::attenuator;
       op.attenuator_on = *value == 1;
       out.push_back(op);

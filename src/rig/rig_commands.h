@@ -16,8 +16,12 @@ namespace meridan {
 // The mode buttons D0..D6 are kReceiverModes; the rig protocol names each mode by its caption.
 // Bandwidth buttons B0..B3.
 enum class Passband { wide = 0, normal = 1, narrow = 2, aux = 3 };
-// The AGC settings the switch offers, in the rig library's numbering.
-enum class RigAgc { off = 0, fast = 2, slow = 3 };
+// The AGC settings the switch offers, in the rig library's numbering (kReceiverAgc's).
+enum class RigAgc {
+  off = kReceiverAgc[2].rig_value,
+  fast = kReceiverAgc[1].rig_value,
+  slow = kReceiverAgc[0].rig_value
+};
 
 enum class RigOpKind { frequency, mode, agc, attenuator, store, recall };
 constexpr std::size_t kSettingKinds = 4;  // frequency, mode, agc, attenuator

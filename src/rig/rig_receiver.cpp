@@ -181,7 +181,7 @@ bool RigReceiver::wait_idle(std::chrono::milliseconds limit) {
 }
 
 bool RigReceiver::idle_locked() const {
-  return queue_.empty() && !busy_ && !next_unsynced();
+  return connected_ && queue_.empty() && !busy_ && !next_unsynced();
 }
 
 std::optional<RigOp> RigReceiver::next_unsynced() const {
@@ -193,9 +193,16 @@ std::optional<RigOp> RigReceiver::next_unsynced() const {
 }
 
 void RigReceiver::report(ReceiverReport r) {
+  std::vector<ReceiverReport> one;
+  one.push_back(std::move(r));
+  report(std::move(one));
+}
+
+void RigReceiver::report(std::vector<ReceiverReport> reports) {
+  if (reports.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    reports_.push_back(std::move(r));
+    for (ReceiverReport& r : reports) reports_.push_back(std::move(r));
   }
   const std::uint64_t one = 1;
   if (wake_fd_.valid() && ::write(wake_fd_.get(), &one, sizeof one) < 0) {
@@ -219,10 +226,12 @@ void RigReceiver::run() {
   auto next_read = std::chrono::steady_clock::now();
   for (;;) {
     std::optional<RigOp> op;
+    bool connected = false;
     {
       std::unique_lock lock(mutex_);
-      if (stop_ && (!connected_ || idle_locked())) break;
-      if (connected_) {
+      connected = connected_;
+      if (stop_ && (!connected || idle_locked())) break;
+      if (connected) {
         op = queue_.pop();
         if (!op) op = next_unsynced();
         // Settings of a kind the rig already has need no call; channel operations do.
@@ -233,7 +242,7 @@ void RigReceiver::run() {
       }
       busy_ = op.has_value();
     }
-    if (!connected_) {
+    if (!connected) {
       if (just_lost_) {
         // A lost rig is tried again after a pause, as one that never answered.
         just_lost_ = false;
@@ -557,7 +566,7 @@ void RigReceiver::apply_channel(const RigOp& op) {
       shown.push_back(std::move(r));
     }
   }
-  for (ReceiverReport& r : shown) report(std::move(r));
+  report(std::move(shown));
 }
 
 bool RigReceiver::read_rig(RigReading& reading) {
@@ -620,7 +629,7 @@ void RigReceiver::adopt_reading() {
     std::lock_guard lock(mutex_);
     found = note_reading(reading, Reported::always);
   }
-  for (ReceiverReport& r : found) report(std::move(r));
+  report(std::move(found));
 }
 
 void RigReceiver::read_back() {
@@ -639,7 +648,7 @@ void RigReceiver::read_back() {
     if (generation != generation_ || !queue_.empty()) return;
     found = note_reading(reading, Reported::changes);
   }
-  for (ReceiverReport& r : found) report(std::move(r));
+  report(std::move(found));
 }
 
 }  // namespace meridan

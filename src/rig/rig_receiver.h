@@ -49,7 +49,8 @@ class RigReceiver final : public Receiver {
   std::vector<ReceiverReport> take_reports() override;
   int wake_fd() const override { return wake_fd_.get(); }
 
-  // For tests and benchmarks: true once nothing waits for the rig (within `limit`).
+  // For tests and benchmarks: true once the rig is connected and nothing waits for it (within
+  // `limit`). A rig not connected yet, or lost and being connected again, is not idle.
   bool wait_idle(std::chrono::milliseconds limit);
 
  private:
@@ -90,6 +91,8 @@ class RigReceiver final : public Receiver {
   std::optional<RigOp> next_unsynced() const;
   bool idle_locked() const;
   void report(ReceiverReport report);
+  // The reports of one reading, handed to the pass together.
+  void report(std::vector<ReceiverReport> reports);
   enum class Reach { unchanged, unreachable, reached };
   void report_message(std::string text, MessageTone tone, Reach reach = Reach::unchanged);
 
@@ -112,13 +115,15 @@ class RigReceiver final : public Receiver {
   bool busy_ = false;      // the thread is carrying out an operation
   std::vector<ReceiverReport> reports_;
   std::atomic<bool> reports_waiting_{false};
+  // Written by the thread only, under mutex_; read by the pass (wait_idle) under it, and by
+  // the thread with or without it.
+  bool connected_ = false;
+  Settings applied_;  // what the rig has been sent (or read on); empty at each connection
 
   // The thread's side only.
-  bool connected_ = false;
   bool said_not_connected_ = false;
   bool just_lost_ = false;
   RigFeatures features_;
-  Settings applied_;
   std::array<bool, 7> said_no_mode_{};
   long reported_passband_ = 0;  // the passband of the last mode report
   bool said_no_agc_ = false;

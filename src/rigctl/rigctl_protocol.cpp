@@ -74,19 +74,14 @@ constexpr std::array<Command, 24> kCommands{{
     {'Q', "quit", Verb::quit, 0},
 }};
 
-// The protocol's bit for each mode button, 1..7; the answer to "M ?" lists them by bit.
-constexpr std::array<unsigned, kReceiverModes.size()> kModeBits{0x10, 0x2,  0x4,   0x8,
-                                                                0x1,  0x20, 0x8000};
-
 // The levels the port reads and sets, as the protocol's bits and names (listed by bit).
-constexpr unsigned long long kLevelAtt = 1ULL << 1;
-constexpr unsigned long long kLevelAgc = 1ULL << 17;
-constexpr unsigned long long kLevelBits = kLevelAtt | kLevelAgc;
+constexpr unsigned long long kLevelBits = kProtocolLevelAtt | kProtocolLevelAgc;
 constexpr std::string_view kLevelList = "ATT AGC \n";
-// The Atten switch's step in dB, as announced.
-constexpr int kAttenuatorDb = 10;
-// The AGC switch's states Off, Slow, Fast in the protocol's numbering.
-constexpr std::array<int, 3> kAgcValues{0, 3, 2};
+
+// The AGC switch's state (0 Off, 1 Slow, 2 Fast) in the protocol's numbering.
+constexpr int agc_value(std::size_t state) {
+  return kReceiverAgc[kAgcSwitchOrder[state]].rig_value;
+}
 
 // Error codes as the protocol numbers them.
 constexpr int kOk = 0;
@@ -99,15 +94,15 @@ constexpr double kHzLimit = 1e15;
 
 unsigned mode_mask() {
   unsigned mask = 0;
-  for (unsigned bit : kModeBits) mask |= bit;
+  for (unsigned bit : kProtocolModeBits) mask |= bit;
   return mask;
 }
 
 std::string mode_list() {
   std::string list;
   for (unsigned bit = 1; bit != 0; bit <<= 1) {
-    for (std::size_t i = 0; i < kModeBits.size(); ++i) {
-      if (kModeBits[i] == bit) {
+    for (std::size_t i = 0; i < kProtocolModeBits.size(); ++i) {
+      if (kProtocolModeBits[i] == bit) {
         list += kReceiverModes[i].name;
         list += ' ';
       }
@@ -135,14 +130,14 @@ std::string make_dump_state() {
   text += step;
   text +=
       "0 0\n"
-      "0 0\n"        // no filter list: the bandwidth buttons choose the passband
-      "0\n"          // RIT
-      "0\n"          // XIT
-      "0\n"          // IF shift
-      "0\n"          // announcements
-      "\n"           // preamplifiers
-      "10\n"         // attenuators: the Atten switch's one step
-      "0x0\n0x0\n";  // functions read, set
+      "0 0\n"  // no filter list: the bandwidth buttons choose the passband
+      "0\n"    // RIT
+      "0\n"    // XIT
+      "0\n"    // IF shift
+      "0\n"    // announcements
+      "\n";    // preamplifiers
+  text += std::to_string(kReceiverAttenuatorDb) + "\n";  // attenuators: the Atten switch's step
+  text += "0x0\n0x0\n";                                  // functions read, set
   char levels[32];
   std::snprintf(levels, sizeof levels, "0x%llx\n0x%llx\n", kLevelBits, kLevelBits);
   text += levels;  // levels read, set
@@ -241,13 +236,9 @@ long long round_to_receiver_step(double hz) {
 // The mode button, 1..7, that a mode name of the protocol chooses: a button's own, or one a
 // rig may report for it, as the rig's reports are read.
 std::optional<int> mode_number(std::string_view name) {
-  for (std::size_t i = 0; i < kReceiverModes.size(); ++i) {
-    if (kReceiverModes[i].name == name) return static_cast<int>(i) + 1;
-  }
-  for (const ReceiverModeAlias& alias : kReceiverModeAliases) {
-    if (alias.name == name) return alias.mode + 1;
-  }
-  return std::nullopt;
+  const std::optional<int> mode = receiver_mode_of_name(name);
+  if (!mode) return std::nullopt;
+  return *mode + 1;
 }
 
 std::string_view mode_name(int n) {
@@ -328,14 +319,14 @@ std::string get_level(const std::vector<std::string_view>& args, ReplyText& repl
   if (args.empty()) return reply.status(kInvalid);
   if (args[0] == "AGC") {
     const int state = rig.agc();
-    if (state < 0 || state >= static_cast<int>(kAgcValues.size())) {
+    if (state < 0 || state >= static_cast<int>(kAgcSwitchOrder.size())) {
       return reply.status(kNotAvailable);
     }
-    reply.line(std::to_string(kAgcValues[static_cast<std::size_t>(state)]));
+    reply.line(std::to_string(agc_value(static_cast<std::size_t>(state))));
     return reply.got();
   }
   if (args[0] == "ATT") {
-    reply.line(std::to_string(rig.attenuator_on() ? kAttenuatorDb : 0));
+    reply.line(std::to_string(rig.attenuator_on() ? kReceiverAttenuatorDb : 0));
     return reply.got();
   }
   return reply.status(kNotAvailable);
@@ -348,15 +339,15 @@ std::string set_level(const std::vector<std::string_view>& args, ReplyText& repl
   const std::optional<double> value = parse_number(args[1]);
   if (!value) return reply.status(kInvalid);
   if (args[0] == "AGC") {
-    for (std::size_t state = 0; state < kAgcValues.size(); ++state) {
-      if (*value == kAgcValues[state]) {
+    for (std::size_t state = 0; state < kAgcSwitchOrder.size(); ++state) {
+      if (*value == agc_value(state)) {
         return reply.status(rig.set_agc(static_cast<int>(state)) ? kOk : kInvalid);
       }
     }
     return reply.status(kInvalid);
   }
   if (args[0] == "ATT") {
-    if (*value != 0 && *value != kAttenuatorDb) return reply.status(kInvalid);
+    if (*value != 0 && *value != kReceiverAttenuatorDb) return reply.status(kInvalid);
     return reply.status(rig.set_attenuator(*value != 0) ? kOk : kInvalid);
   }
   return reply.status(kNotAvailable);

@@ -21,8 +21,6 @@ constexpr std::array<CommandKind, 9> kCommands = {
     {{'A', 1}, {'B', 1}, {'C', 3}, {'D', 1}, {'E', 1}, {'F', 8}, {'G', 1}, {'H', 1}, {'I', 1}}};
 
 constexpr std::array<std::string_view, 2> kOffOn = {"Off", "On"};
-// G0 is Slow, G1 Fast and G2 Off.
-constexpr std::array<std::string_view, 3> kAgc = {"Slow", "Fast", "Off"};
 
 // The digits a command of this letter has; nothing for a letter that starts no command.
 std::optional<int> digit_count(char letter) {
@@ -35,8 +33,11 @@ std::optional<int> digit_count(char letter) {
 std::string_view name(std::string_view entry) {
   return entry;
 }
-// Bn and Dn choose entry n of the receiver's tables.
+// An, Bn, Dn and Gn choose entry n of the receiver's tables.
 std::string_view name(const ReceiverChoice& entry) {
+  return entry.name;
+}
+std::string_view name(const ReceiverAgc& entry) {
   return entry.name;
 }
 
@@ -77,7 +78,7 @@ DecodedCommand CommandDecoder::apply(const std::string& command) {
   std::string& text = decoded.text;
   switch (command[0]) {
     case 'A':
-      text += "attenuator " + name_of(kOffOn, value);
+      text += "attenuator " + name_of(kReceiverAttenuator, value);
       decoded.unchanged = update(state_.attenuator, setting);
       break;
     case 'B':
@@ -105,7 +106,7 @@ DecodedCommand CommandDecoder::apply(const std::string& command) {
       break;
     }
     case 'G':
-      text += "AGC " + name_of(kAgc, value);
+      text += "AGC " + name_of(kReceiverAgc, value);
       decoded.unchanged = update(state_.agc, setting);
       break;
     case 'H':

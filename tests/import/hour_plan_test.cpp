@@ -154,5 +154,20 @@ TEST(HourPlan, NoTwoStationsShareANameInAnHour) {
   EXPECT_EQ(plan.choices[1].chosen, "KTWR1A");
 }
 
+// Names are distinct within an hour, not over the day: a station on the air only in hours
+// where no other has its name keeps it, however many others have it at other hours.
+TEST(HourPlan, ANameIsReusedByStationsOfOtherHours) {
+  const std::vector<Broadcast> broadcasts = {
+      broadcast("9600;2000-2100;;ARG;R Nacional Argentina;S;SAm;;1;;"),
+      broadcast("9620;1000-1100;;ARG;R Nacional Arg.;S;SAm;;1;;"),
+      broadcast("9640;0300-0400;;ARG;Radio Nacional A.;S;SAm;;1;;"),
+  };
+  const ImportPlan plan = plan_import(broadcasts, {}, kDefaultNameWidth);
+  EXPECT_EQ(plan.hours[20].labels.at(9600), "RNA");
+  EXPECT_EQ(plan.hours[10].labels.at(9620), "RNA");
+  EXPECT_EQ(plan.hours[3].labels.at(9640), "RNA");
+  EXPECT_TRUE(plan.choices.empty());
+}
+
 }  // namespace
 }  // namespace meridan

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,11 +19,15 @@ struct FakeRigState {
   std::vector<std::string> calls;
   long long hz = 1130000;  // the built-in start frequency
   int mode = 4;
-  int failed_opens = 0;    // opens still to fail
-  bool lose_next = false;  // the next set fails as a pulled cable would
-  bool gone = false;       // lost: nothing answers until the rig is opened again
-  std::chrono::milliseconds delay{0};
+  int failed_opens = 0;                // opens still to fail
+  bool lose_next = false;              // the next set fails as a pulled cable would
+  bool gone = false;                   // lost: nothing answers until the rig is opened again
+  std::chrono::milliseconds delay{0};  // the time the rig takes to answer a setting
   RigFeatures features;
+  long reads = 0;           // readings the rig has answered
+  bool hold_reads = false;  // a reading waits until released, as one still on the line
+  bool read_held = false;   // a reading is waiting
+  std::condition_variable read_taken;
 
   std::vector<std::string> taken() {
     std::lock_guard lock(mutex);
@@ -32,6 +37,25 @@ struct FakeRigState {
     std::lock_guard lock(mutex);
     hz = new_hz;
     mode = new_mode;
+  }
+  // Holds the next reading until release_reads(); true once one is held (within `limit`).
+  bool hold_next_read(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex);
+    hold_reads = true;
+    return read_taken.wait_for(lock, limit, [&] { return read_held; });
+  }
+  void release_reads() {
+    {
+      std::lock_guard lock(mutex);
+      hold_reads = false;
+    }
+    read_taken.notify_all();
+  }
+  // True once the rig has answered `count` readings more (within `limit`).
+  bool wait_reads(long count, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex);
+    const long until = reads + count;
+    return read_taken.wait_for(lock, limit, [&] { return reads >= until; });
   }
 };
 
@@ -72,10 +96,18 @@ class FakeDriver final : public RigDriver {
     return call("RECALL " + std::to_string(channel), [] {});
   }
   RigResult read(RigReading& reading) override {
-    std::lock_guard lock(s_.mutex);
+    std::unique_lock lock(s_.mutex);
+    if (s_.hold_reads) {
+      s_.read_held = true;
+      s_.read_taken.notify_all();
+      s_.read_taken.wait(lock, [this] { return !s_.hold_reads; });
+      s_.read_held = false;
+    }
     if (s_.gone) return RigResult::lost;
     reading.hz = s_.hz;
     reading.mode = s_.mode;
+    ++s_.reads;
+    s_.read_taken.notify_all();
     return RigResult::ok;
   }
 

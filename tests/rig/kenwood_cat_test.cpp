@@ -41,12 +41,8 @@ class KenwoodCatTest : public testing::RigAppTest {
     socat_ = std::make_unique<testing::Process>(Strings{"/usr/bin/socat",
                                                         "pty,raw,echo=0,link=" + dir_ + "/rig",
                                                         "pty,raw,echo=0,link=" + dir_ + "/emu"});
-    for (int i = 0; i < 100 && !(std::filesystem::exists(dir_ + "/rig") &&
-                                 std::filesystem::exists(dir_ + "/emu"));
-         ++i) {
-      std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_TRUE(std::filesystem::exists(dir_ + "/emu"));
+    ASSERT_TRUE(testing::wait_for_paths(dir_, {dir_ + "/rig", dir_ + "/emu"}, 2000ms))
+        << "socat made no terminals";
   }
   void TearDown() override {
     receiver_.reset();

@@ -88,11 +88,10 @@ TEST_F(NetRigGarbageTest, AReplyOfNoiseIsSaidToBeUnreadable) {
   receiver.send("D1");
   receiver.commit();
   std::vector<std::string> said;
-  for (int i = 0; i < 500 && said.size() < 2; ++i) {
-    for (const ReceiverReport& r : receiver.take_reports()) {
-      if (r.kind == ReceiverReport::Kind::message) said.push_back(r.text);
-    }
-    std::this_thread::sleep_for(10ms);
+  // Connected and idle: the connection's message and the mode's are both waiting.
+  ASSERT_TRUE(receiver.wait_idle(10s));
+  for (const ReceiverReport& r : receiver.take_reports()) {
+    if (r.kind == ReceiverReport::Kind::message) said.push_back(r.text);
   }
   ASSERT_EQ(said.size(), 2U);
   EXPECT_EQ(said[1], "The receiver's reply to the CW mode could not be read.");

@@ -3,6 +3,7 @@
 // takes the port the backend connects again instead of stalling. One that never answers the
 // level commands keeps its connection and loses only those features.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,9 +32,8 @@ class OneClientRigTest : public testing::ScratchDirectory {
     Strings args{"/usr/bin/python3", kServer, "port", "server.log"};
     for (const std::string& a : server_options()) args.push_back(a);
     server_ = std::make_unique<testing::Process>(args);
-    for (int i = 0; i < 200 && !std::filesystem::exists("port"); ++i) {
-      std::this_thread::sleep_for(20ms);
-    }
+    // The server writes the port to a file of its own and renames it "port".
+    ASSERT_TRUE(testing::wait_for_paths(".", {"port"}, 4000ms)) << "the server did not start";
     port_ = testing::read_file("port");
     ASSERT_FALSE(port_.empty());
     RigReceiverSettings settings;
@@ -87,10 +87,12 @@ TEST_F(OneClientRigTest, AModeReachesItAndATakenPortIsConnectedAgain) {
   }
   // Connected again within a few retries, the backend goes on working.
   std::vector<ReceiverReport> reports;
-  for (int i = 0; i < 300; ++i) {
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (lines_of(3).empty() && std::chrono::steady_clock::now() < end) {
+    // Each report (the loss, the new connection) wakes the descriptor.
+    pollfd wake{receiver_->wake_fd(), POLLIN, 0};
+    ::poll(&wake, 1, 100);
     for (ReceiverReport& r : receiver_->take_reports()) reports.push_back(std::move(r));
-    if (!lines_of(3).empty()) break;
-    std::this_thread::sleep_for(10ms);
   }
   ASSERT_FALSE(lines_of(3).empty()) << "no new connection";
   send({"D3"});
@@ -117,11 +119,9 @@ class DeafToLevelsRigTest : public OneClientRigTest {
     // Switched again: a feature that did not answer is not tried again.
     send({"G0", "A0"});
     send({"F00941000"});
-    std::vector<ReceiverReport> reports;
-    for (int i = 0; i < 300; ++i) {
-      for (ReceiverReport& r : receiver_->take_reports()) reports.push_back(std::move(r));
-      std::this_thread::sleep_for(10ms);
-    }
+    // send() waited for the rig to be connected and idle: everything said is waiting, and a
+    // rig taken for lost would have been connected again (connection 2) by then.
+    const std::vector<ReceiverReport> reports = receiver_->take_reports();
     Strings said;
     for (const ReceiverReport& r : reports) {
       if (r.kind == ReceiverReport::Kind::message) said.push_back(r.text.substr(0, 50));

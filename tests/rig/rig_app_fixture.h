@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <memory>
@@ -65,7 +66,9 @@ class RigAppTest : public ScratchDirectory {
     const auto start = std::chrono::steady_clock::now();
     while (!done() && std::chrono::steady_clock::now() - start < limit) {
       pass();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // What the passes wait for comes with the receiver's reports, which wake this.
+      pollfd wake{receiver_->wake_fd(), POLLIN, 0};
+      ::poll(&wake, 1, 100);
     }
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                  start);

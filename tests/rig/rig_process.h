@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,13 +67,13 @@ class Process {
   bool running() const { return pid_ > 0; }
   void stop() {
     if (pid_ <= 0) return;
+    // The process's descriptor turns readable when it ends: a second for SIGTERM, then KILL.
+    const UniqueFd ended(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     kill(pid_, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pollfd p{ended.get(), POLLIN, 0};
+    if (ended.valid() && poll(&p, 1, 1000) == 1 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
     }
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -80,6 +83,30 @@ class Process {
  private:
   pid_t pid_ = -1;
 };
+
+// Waits at most `limit` until each of `paths` (in the directory `dir`) exists, woken by the
+// directory's changes; true once they all do.
+inline bool wait_for_paths(const std::string& dir, const std::vector<std::string>& paths,
+                           std::chrono::milliseconds limit) {
+  const UniqueFd watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!watch.valid() ||
+      inotify_add_watch(watch.get(), dir.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    return false;
+  }
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    bool all = true;
+    for (const std::string& path : paths) all = all && access(path.c_str(), F_OK) == 0;
+    if (all) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd p{watch.get(), POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
+    char events[4096];
+    while (read(watch.get(), events, sizeof events) > 0) {
+    }
+  }
+}
 
 // rigctld with the dummy rig on a free port of its own, ready for clients.
 class DummyRigctld {

@@ -49,18 +49,24 @@ class RigReceiverTest : public testing::ScratchDirectory {
     seen_ = all.size();
     return fresh;
   }
-  // Reports until one of `kind` came, or 5 s.
+  // Reports until one of `kind` came, or 5 s: each wait is on the wake descriptor.
   std::vector<ReceiverReport> reports_until(ReceiverReport::Kind kind) {
     std::vector<ReceiverReport> all;
-    for (int i = 0; i < 500; ++i) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
       for (ReceiverReport& r : receiver_->take_reports()) all.push_back(std::move(r));
       for (const ReceiverReport& r : all) {
         if (r.kind == kind) return all;
       }
-      std::this_thread::sleep_for(10ms);
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left <= 0ms) return all;
+      pollfd wake{receiver_->wake_fd(), POLLIN, 0};
+      ::poll(&wake, 1, static_cast<int>(left.count()));
     }
-    return all;
   }
+  // The messages said so far: after settle() every one the sends caused is waiting.
+  Strings said_now() { return messages(receiver_->take_reports()); }
   static Strings messages(const std::vector<ReceiverReport>& reports) {
     Strings out;
     for (const ReceiverReport& r : reports) {
@@ -189,14 +195,10 @@ TEST_F(RigReceiverTest, MissingFeaturesAreSaidOnceAndNotTried) {
   send({"D6", "G0", "A0"});
   settle();
   EXPECT_EQ(calls(), (Strings{"open", "M 4 8000"}));
-  Strings said;
-  for (int i = 0; i < 20; ++i) {
-    for (const std::string& m : messages(receiver_->take_reports())) said.push_back(m);
-    std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_EQ(said, (Strings{"Receiver connected: Fake (model 9) on test.",
-                           "This receiver has no FAX mode.", "This receiver has no AGC control.",
-                           "This receiver has no attenuator."}));
+  EXPECT_EQ(
+      said_now(),
+      (Strings{"Receiver connected: Fake (model 9) on test.", "This receiver has no FAX mode.",
+               "This receiver has no AGC control.", "This receiver has no attenuator."}));
 }
 
 TEST_F(RigReceiverTest, ARigThatDoesNotAnswerIsTriedUntilItDoes) {
@@ -209,15 +211,11 @@ TEST_F(RigReceiverTest, ARigThatDoesNotAnswerIsTriedUntilItDoes) {
   EXPECT_EQ(said.front(), "Receiver not connected: Fake (model 9) on test (no answer).");
   // Meanwhile the pass goes on wanting things; the newest is what the rig gets.
   send({"F00710000"});
-  std::this_thread::sleep_for(100ms);
-  settle();
+  settle();  // through the failed opens to the connection
   EXPECT_EQ(calls(), (Strings{"open failed", "open failed", "open failed", "open", "ATT 0", "AGC 3",
                               "M 4 8000", "F 7100000"}));
   Strings all = said;
-  for (int i = 0; i < 20; ++i) {
-    for (const std::string& m : messages(receiver_->take_reports())) all.push_back(m);
-    std::this_thread::sleep_for(5ms);
-  }
+  for (const std::string& m : said_now()) all.push_back(m);
   EXPECT_EQ(all, (Strings{"Receiver not connected: Fake (model 9) on test (no answer).",
                           "Receiver connected: Fake (model 9) on test."}));
 }
@@ -231,8 +229,7 @@ TEST_F(RigReceiverTest, ARigLostInADragIsConnectedAgainAndGetsTheState) {
   rig_.lose_next = true;
   send({"F00710000"});
   send({"F00710100"});
-  std::this_thread::sleep_for(100ms);
-  settle();
+  settle();  // through the loss to the new connection
   const Strings sent = calls();
   ASSERT_GE(sent.size(), 3u);
   EXPECT_EQ(sent.front().rfind("lost: F ", 0), 0u) << sent.front();
@@ -250,11 +247,7 @@ TEST_F(RigReceiverTest, ARigLostInADragIsConnectedAgainAndGetsTheState) {
                              [](const std::string& c) { return c.rfind("F ", 0) == 0; }),
               after.end());
   EXPECT_EQ(after, (Strings{"AGC 3", "ATT 0", "M 4 8000", "open"}));
-  Strings said;
-  for (int i = 0; i < 20; ++i) {
-    for (const std::string& m : messages(receiver_->take_reports())) said.push_back(m);
-    std::this_thread::sleep_for(5ms);
-  }
+  const Strings said = said_now();
   EXPECT_NE(std::find(said.begin(), said.end(),
                       "Receiver lost: Fake (model 9) on test. Trying again every second."),
             said.end());
@@ -293,8 +286,8 @@ TEST_F(RigReceiverTest, AReadingNotYetTakenGivesWayToANewerWish) {
   // Wait until the reading is waiting for the pass (the wake descriptor says so), without
   // taking it.
   pollfd wake{receiver_->wake_fd(), POLLIN, 0};
+  // The frequency's and the mode's reports of one reading are handed over together.
   ASSERT_EQ(::poll(&wake, 1, 5000), 1);
-  std::this_thread::sleep_for(50ms);  // the mode's report comes right behind the frequency's
   // The pass tunes (a client of the network port, say) before it has taken that reading.
   send({"F00710000"});
   settle();
@@ -304,6 +297,28 @@ TEST_F(RigReceiverTest, AReadingNotYetTakenGivesWayToANewerWish) {
     if (r.kind == ReceiverReport::Kind::mode) mode_reported = true;
   }
   EXPECT_TRUE(mode_reported) << "a reading of another kind stays";
+}
+
+// A read-back on the line while the pass sends a frequency is older than that wish: what it
+// read (another hand's knob turn just before) is not reported, and the rig gets the wish.
+TEST_F(RigReceiverTest, AReadingThatCrossedOurSendIsNotReported) {
+  make();
+  send(kStartUp);
+  receiver_->start();
+  settle();
+  receiver_->take_reports();
+  calls();
+  rig_.knob(9410000, 4);
+  ASSERT_TRUE(rig_.hold_next_read(5000ms));
+  send({"F00710000"});
+  rig_.release_reads();
+  settle();
+  EXPECT_EQ(calls(), Strings{"F 7100000"});
+  // Readings after the send find the rig where it was sent.
+  ASSERT_TRUE(rig_.wait_reads(2, 5000ms));
+  for (const ReceiverReport& r : receiver_->take_reports()) {
+    EXPECT_NE(r.kind, ReceiverReport::Kind::frequency) << "a reading older than the send: " << r.hz;
+  }
 }
 
 // A reading beyond the band plan (the top of range 6) is not taken up: no frequency report,
@@ -332,7 +347,7 @@ TEST_F(RigReceiverTest, AReadingBeyondThePlanIsSaidOnceAndNeverTakenUp) {
     rig_.knob(c.hz, 4);
     std::vector<ReceiverReport> seen = reports_until(ReceiverReport::Kind::message);
     // Ten read-backs more: the same reading is not said again.
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(rig_.wait_reads(10, 5000ms));
     for (ReceiverReport& r : receiver_->take_reports()) seen.push_back(std::move(r));
     for (const ReceiverReport& r : seen) EXPECT_NE(r.kind, ReceiverReport::Kind::frequency);
     EXPECT_EQ(messages(seen), Strings{c.said});
