@@ -61,6 +61,23 @@ bool put(const std::optional<T>& value, T& field) {
   return true;
 }
 
+// "YYYY-MM-DD", a day that the calendar has.
+bool put_date(std::string_view word, ScriptCommand& cmd) {
+  if (word.size() != 10 || word[4] != '-' || word[7] != '-') return false;
+  const auto year = to_int(word.substr(0, 4), 1, 9999);
+  const auto month = to_int(word.substr(5, 2), 1, kMonthsPerYear);
+  const auto day = to_int(word.substr(8, 2), 1, kLongestMonth);
+  if (!year || !month || !day) return false;
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  const int length =
+      *month == 2 && !leap ? 28 : kMonthLengths[static_cast<std::size_t>(*month - 1)];
+  if (*day > length) return false;
+  cmd.a = *year;
+  cmd.b = *month;
+  cmd.c = *day;
+  return true;
+}
+
 bool put_clock(const std::optional<ClockTime>& time, ScriptCommand& cmd) {
   if (!time) return false;
   cmd.a = time->hours;
@@ -121,6 +138,9 @@ Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, in
   if (name == "clock") {
     cmd.op = ScriptOp::clock;
     ok = words(w1) && rest.empty() && put_clock(parse_clock(w1), cmd);
+  } else if (name == "date") {
+    cmd.op = ScriptOp::date;
+    ok = words(w1) && rest.empty() && put_date(w1, cmd);
   } else if (name == "start") {
     cmd.op = ScriptOp::start;
     ok = rest.empty() && line.size() == name.size();

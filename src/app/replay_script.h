@@ -13,6 +13,7 @@ namespace meridan {
 
 enum class ScriptOp {
   clock,
+  date,
   start,
   move,
   press,
@@ -32,10 +33,10 @@ enum class ScriptOp {
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::pass;
-  int line = 0;      // 1-based line in the script
-  int a = 0;         // clock: hours; move/click: x; pass: count; expect-pixel: x; text: row
-  int b = 0;         // clock: minutes; move/click: y; expect-pixel: y; text: column
-  int c = 0;         // clock: seconds; expect-pixel: colour
+  int line = 0;  // 1-based line in the script
+  int a = 0;     // clock: hours; date: year; move/click: x; pass: count; expect-pixel: x; text: row
+  int b = 0;     // clock: minutes; date: month; move/click: y; expect-pixel: y; text: column
+  int c = 0;     // clock: seconds; date: day; expect-pixel: colour
   int button = 0;    // press/release/click: 0 left, 1 right
   std::string text;  // type, escape, expect-serial, expect-text, snap, expect-find, expect-no
   KeyPress key;      // key

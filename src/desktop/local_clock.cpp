@@ -1,4 +1,5 @@
-// Local time of day through localtime_r, so the time zone and summer time are the system's.
+// Local time of day and date through localtime_r, so the time zone and summer time are the
+// system's; and the system's monotonic clock.
 #include "desktop/local_clock.h"
 
 #include <time.h>
@@ -15,6 +16,21 @@ TimeOfDay LocalClock::now() {
   tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return TimeOfDay{};
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+CalendarDate LocalClock::today() {
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  const time_t seconds = wall.tv_sec;
+  tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return CalendarDate{};
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::int64_t LocalClock::monotonic_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 }  // namespace meridan

@@ -8,6 +8,8 @@ namespace meridan {
 class LocalClock final : public Clock {
  public:
   TimeOfDay now() override;
+  CalendarDate today() override;
+  std::int64_t monotonic_ms() override;
 };
 
 }  // namespace meridan

@@ -1,6 +1,8 @@
 // The headless platform's services.
 #include "platform/headless.h"
 
+#include "platform/calendar.h"
+
 namespace meridan {
 
 void HeadlessPlatform::move(int x, int y) {
@@ -70,6 +72,17 @@ SerialOpenResult HeadlessPlatform::open(int port_number, long) {
 SerialWriteStatus HeadlessPlatform::write(std::string_view bytes) {
   serial_.append(bytes);
   return SerialWriteStatus::sent;
+}
+
+void HeadlessPlatform::set_time(const TimeOfDay& time) {
+  const auto seconds = [](const TimeOfDay& t) {
+    return (t.hours * kMinutesPerHour + t.minutes) * kSecondsPerMinute + t.seconds;
+  };
+  constexpr int kSecondsPerDay = kMinutesPerDay * kSecondsPerMinute;
+  const int forward =
+      ((seconds(time) - seconds(time_)) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
+  monotonic_ms_ += static_cast<std::int64_t>(forward) * 1000;
+  time_ = time;
 }
 
 }  // namespace meridan

@@ -35,7 +35,10 @@ class HeadlessPlatform final : public Display,
   }
   // A key pressed outside a prompt.
   void queue_key(const KeyPress& key) { keys_.push_back(key); }
-  void set_time(const TimeOfDay& time) { time_ = time; }
+  // The monotonic count goes forward by the time from the old time of day to the new one (a
+  // time earlier than the old one is taken as the next day's).
+  void set_time(const TimeOfDay& time);
+  void set_date(const CalendarDate& date) { date_ = date; }
 
   // What the program did.
   const std::string& serial_bytes() const { return serial_; }
@@ -67,6 +70,9 @@ class HeadlessPlatform final : public Display,
 
   // Clock
   TimeOfDay now() override { return time_; }
+  CalendarDate today() override { return date_; }
+  // The script's time: the time of day as milliseconds, plus every step the script has told.
+  std::int64_t monotonic_ms() override { return monotonic_ms_; }
 
   // SerialDevice
   SerialOpenResult open(int port_number, long bits_per_second) override;
@@ -86,6 +92,8 @@ class HeadlessPlatform final : public Display,
   std::deque<KeyPress> keys_;
   std::optional<std::string> starved_prompt_;
   TimeOfDay time_;
+  CalendarDate date_;
+  std::int64_t monotonic_ms_ = 0;
   std::string serial_;
   std::string opened_port_;
 };

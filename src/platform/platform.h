@@ -124,11 +124,24 @@ struct TimeOfDay {
   int seconds = 0;
 };
 
+// A day of the calendar: year, month 1-12, day of the month 1-31.
+struct CalendarDate {
+  int year = 2026;
+  int month = 1;
+  int day = 1;
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
   // The time of day now.
   virtual TimeOfDay now() = 0;
+  // The date of the day now() falls on.
+  virtual CalendarDate today() = 0;
+  // A count of milliseconds that only ever goes forward (it does not follow the time of day
+  // when that is set or jumps): for waits such as a scan's settle time.
+  virtual std::int64_t monotonic_ms() = 0;
 };
 
 enum class SerialOpenStatus { ok, not_found, permission_denied, busy, bad_speed, failed };

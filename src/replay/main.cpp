@@ -101,6 +101,9 @@ class Runner {
         case ScriptOp::clock:
           headless_.set_time({cmd.a, cmd.b, cmd.c});
           break;
+        case ScriptOp::date:
+          headless_.set_date({cmd.a, cmd.b, cmd.c});
+          break;
         case ScriptOp::start:
           if (started_) {
             std::cerr << where(cmd) << "start-up has already run\n";

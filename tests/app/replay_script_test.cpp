@@ -32,6 +32,15 @@ TEST(ReplayScript, CommandsCarryTheirArguments) {
   EXPECT_EQ(c[14].text, "out.png");
 }
 
+TEST(ReplayScript, DateCarriesTheDay) {
+  const Script s = parse_script("date 2024-02-29\ndate 2026-12-24\n");
+  ASSERT_FALSE(s.error) << s.error->message;
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].op, ScriptOp::date);
+  EXPECT_EQ(s.commands[0].a * 10000 + s.commands[0].b * 100 + s.commands[0].c, 20240229);
+  EXPECT_EQ(s.commands[1].a * 10000 + s.commands[1].b * 100 + s.commands[1].c, 20261224);
+}
+
 TEST(ReplayScript, EscapeCarriesWhatIsTypedBeforeIt) {
   const Script s = parse_script("escape\nescape 7100\n");
   ASSERT_FALSE(s.error) << s.error->message;
@@ -93,6 +102,10 @@ TEST(ReplayScript, BadLinesAreRefusedWithTheirNumber) {
       {"pass\nkey shift+tab\n", "malformed"},
       {"pass\nexpect-find\n", "malformed"},
       {"pass\nexpect-no\n", "malformed"},
+      {"pass\ndate 2026-02-29\n", "malformed"},
+      {"pass\ndate 2026-13-01\n", "malformed"},
+      {"pass\ndate 26-01-01\n", "malformed"},
+      {"pass\ndate 2026-01-01 x\n", "malformed"},
   };
   for (const Case& c : cases) {
     const Script s = parse_script(c.text);
