@@ -138,8 +138,8 @@ std::string list_row_text(const StationRow& row) {
   put(line, kKhzColumn, row.khz_shown);
   put(line, kNameColumn, row.name);
   put(line, kStationColumn, row.station);
-  put(line, kLanguageColumn, row.language);
-  put(line, kTargetColumn, row.target);
+  put(line, kLanguageColumn, row_language(row));
+  put(line, kTargetColumn, row_target(row));
   put(line, kTimeColumn, row.time);
   return line;
 }

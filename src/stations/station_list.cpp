@@ -34,7 +34,7 @@ bool passes(const StationList& list, const StationRow& row, std::string_view nee
     return false;
   }
   return needle.empty() || holds(row.name, needle) || holds(row.station, needle) ||
-         holds(row.language, needle) || holds(row.language_code, needle) ||
+         holds(row_language(row), needle) || holds(row.language_code, needle) ||
          holds(row.khz_shown, needle);
 }
 

@@ -2,6 +2,7 @@
 #include "stations/station_rows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "labels/label_line.h"
@@ -14,32 +15,36 @@ namespace {
 
 constexpr int kComingUpMinutes = kMinutesPerHour;
 
-void append_number(std::string& out, long long value, int min_digits) {
+void append_number(std::string& out, long long value) {
   char digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 || count < min_digits);
-  while (count > 0) out += digits[--count];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, error == std::errc() ? end : digits);
 }
 
 }  // namespace
+
+std::string_view row_language(const StationRow& row) {
+  return language_name(row.language_code);
+}
+
+std::string_view row_target(const StationRow& row) {
+  return target_name(row.target_code);
+}
 
 std::string shown_khz(double khz) {
   if (!std::isfinite(khz) || std::fabs(khz) >= 1e15) return khz_text(khz);
   const long long milli = std::llround(std::fabs(khz) * 1000.0);
   std::string out = khz < 0 && milli != 0 ? "-" : "";
-  append_number(out, milli / 1000, 1);
-  long long fraction = milli % 1000;
-  if (fraction != 0) {
-    int digits = 3;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --digits;
-    }
+  append_number(out, milli / 1000);
+  if (const long long fraction = milli % 1000; fraction != 0) {
+    // Three decimals with the zeros at their end dropped: .5, .25, .125.
+    char decimals[4] = {static_cast<char>('0' + fraction / 100),
+                        static_cast<char>('0' + fraction / 10 % 10),
+                        static_cast<char>('0' + fraction % 10), 0};
+    std::size_t length = 3;
+    while (decimals[length - 1] == '0') --length;
     out += '.';
-    append_number(out, fraction, digits);
+    out.append(decimals, length);
   }
   return out;
 }
@@ -61,8 +66,7 @@ std::vector<StationRow> build_station_rows(const LabelList& labels,
       const StationDetails& d = detail->second;
       row.station = d.station;
       row.language_code = d.language;
-      row.language = std::string(language_name(d.language));
-      row.target = std::string(target_name(d.target));
+      row.target_code = d.target;
       row.time = d.time;
       row.times = parse_broadcast_time(d.time);
       if (!d.days.empty()) row.days = parse_day_code(d.days);

@@ -18,16 +18,20 @@ struct StationRow {
   std::string khz_shown;  // whole kHz without a fraction, others with theirs: 5980, 6010.5
   std::string name;       // the label's short name
   // From the details, where the label was imported (empty otherwise).
-  std::string station;   // full name, in ASCII for the text font
-  std::string language;  // resolved to its name ("E" is English)
-  std::string language_code;
-  std::string target;  // resolved to its name ("NAm" is North America)
-  std::string time;    // "hhmm-hhmm" as the schedule writes it
+  std::string station;        // full name, in ASCII for the text font
+  std::string language_code;  // as the schedule writes them: row_language and row_target
+  std::string target_code;    // give their names
+  std::string time;           // "hhmm-hhmm" as the schedule writes it
   std::optional<BroadcastTime> times;
   DayCode days;
   AirStatus status = AirStatus::unknown;
   int starts_in = 0;  // coming-up rows: minutes from now to the start
 };
+
+// The row's language and target by name ("E" is English, "NAm" North America); a code the
+// tables do not know as written.
+std::string_view row_language(const StationRow& row);
+std::string_view row_target(const StationRow& row);
 
 // The kHz as the list shows it.
 std::string shown_khz(double khz);

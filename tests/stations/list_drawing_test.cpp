@@ -26,8 +26,8 @@ StationRow imported(double khz, std::string name, std::string station, std::stri
   r.khz_shown = shown_khz(khz);
   r.name = std::move(name);
   r.station = std::move(station);
-  r.language = std::move(language);
-  r.target = std::move(target);
+  r.language_code = std::move(language);
+  r.target_code = std::move(target);
   r.time = time;
   r.times = parse_broadcast_time(time);
   return r;
@@ -39,10 +39,10 @@ class ListDrawing : public ::testing::Test {
     list_.now = {2026y / 1 / 1, 14 * 60 + 5};
     list_.receiver_khz = 6000;
     std::vector<StationRow> rows = {
-        imported(5975, "BBC", "BBC", "English", "South Asia", "1400-1500"),
-        imported(6000, "CRI", "China Radio Int.", "English", "South Asia", "1400-1457"),
-        imported(6010.5, "RNC", "R Nacional", "Spanish", "South America", "1430-1500"),
-        imported(6060, "ROM", "Reseau Outre-Mer", "French", "Africa", "1300-1400"),
+        imported(5975, "BBC", "BBC", "E", "SAs", "1400-1500"),
+        imported(6000, "CRI", "China Radio Int.", "E", "SAs", "1400-1457"),
+        imported(6010.5, "RNC", "R Nacional", "S", "SAm", "1430-1500"),
+        imported(6060, "ROM", "Reseau Outre-Mer", "F", "Af", "1300-1400"),
         imported(7777, "TYPED", "", "", "", ""),
     };
     rows[2].days = parse_day_code("irr");
@@ -119,8 +119,7 @@ TEST(ListDrawingScroll, APageFromTheTopRowAndLongTextCut) {
   std::vector<StationRow> rows;
   for (int i = 0; i < 40; ++i) {
     rows.push_back(imported(6000 + i, "LONGNAME" + std::to_string(i),
-                            "A station name far too long for its column", "Vietnamese",
-                            "Central America", "0000-2400"));
+                            "A station name far too long for its column", "V", "CAm", "0000-2400"));
   }
   set_station_rows(list, std::move(rows));
   follow_receiver(list, 6039);

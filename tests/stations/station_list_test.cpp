@@ -20,7 +20,7 @@ StationRow row(double khz, std::string name, std::string station = "", std::stri
   r.khz_shown = shown_khz(khz);
   r.name = std::move(name);
   r.station = std::move(station);
-  r.language = std::move(language);
+  r.language_code = std::move(language);
   r.time = time;
   r.times = parse_broadcast_time(time);
   return r;
@@ -49,12 +49,12 @@ class StationListTest : public ::testing::Test {
     list_.now = kAt1405;
     list_.receiver_khz = 6000;
     set_station_rows(list_, {
-                                row(5975, "BBC", "BBC", "English", "1400-1500"),
-                                row(6000, "CRI", "China Radio Int.", "English", "1400-1457"),
-                                row(6010.5, "RNC", "R Nacional", "Spanish", "1430-1500"),
-                                row(6060, "ROM", "Reseau Outre-Mer", "French", "1300-1400"),
+                                row(5975, "BBC", "BBC", "E", "1400-1500"),
+                                row(6000, "CRI", "China Radio Int.", "E", "1400-1457"),
+                                row(6010.5, "RNC", "R Nacional", "S", "1430-1500"),
+                                row(6060, "ROM", "Reseau Outre-Mer", "F", "1300-1400"),
                                 row(9580, "CRI2", "", "", ""),
-                                row(15400, "VOA", "Voice of America", "English", "1400-1500"),
+                                row(15400, "VOA", "Voice of America", "E", "1400-1500"),
                             });
   }
   void type(std::string_view keys) {
@@ -135,8 +135,8 @@ TEST_F(StationListTest, BandsOnTheAirAndComingUp) {
 
   // F6: what starts within the hour, this hour's and the next hour's, by start.
   set_list_moment(list_, kAt1405);
-  set_coming_up(list_, {row(9500, "NEXT", "Next", "English", "1500-1600"),
-                        row(6010.5, "RNC", "R Nacional", "Spanish", "1430-1500")});
+  set_coming_up(list_, {row(9500, "NEXT", "Next", "E", "1500-1600"),
+                        row(6010.5, "RNC", "R Nacional", "S", "1430-1500")});
   list_key(list_, "F6");
   EXPECT_EQ(list_.view, ListView::coming_up);
   EXPECT_EQ(shown_names(list_), (std::vector<std::string>{"RNC", "NEXT"}));

@@ -45,16 +45,16 @@ TEST(StationRows, OnePerLabelWithTheDetailsThatStillNameIt) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].khz_shown, "5975");
   EXPECT_EQ(rows[0].station, "BBC");
-  EXPECT_EQ(rows[0].language, "English");
-  EXPECT_EQ(rows[0].target, "South Asia");
+  EXPECT_EQ(row_language(rows[0]), "English");
+  EXPECT_EQ(row_target(rows[0]), "South Asia");
   EXPECT_EQ(rows[0].time, "1400-1500");
   EXPECT_EQ(rows[0].days.weekdays, 0x1F);
   EXPECT_EQ(rows[1].name, "MINE");
   EXPECT_EQ(rows[1].station, "");
   EXPECT_FALSE(rows[1].times);
   EXPECT_EQ(rows[2].khz_shown, "6010.5");
-  EXPECT_EQ(rows[2].language, "Xq");  // unknown codes as written
-  EXPECT_EQ(rows[2].target, "Nowhere");
+  EXPECT_EQ(row_language(rows[2]), "Xq");  // unknown codes as written
+  EXPECT_EQ(row_target(rows[2]), "Nowhere");
   EXPECT_EQ(rows[3].name, "TYPED");
 
   std::vector<StationRow> timed = rows;
