@@ -30,6 +30,15 @@ bool on_day(const DayCode& days, const ListMoment& now, int offset) {
 
 }  // namespace
 
+ListMoment shifted_moment(const std::chrono::year_month_day& date, int hours, int minutes,
+                          int time_shift) {
+  const int minute = (hours + time_shift) * kMinutesPerHour + minutes;
+  // Whole days before or after the date (floor division, for a shift back past midnight).
+  const int days =
+      minute >= 0 ? minute / kMinutesPerDay : -((-minute + kMinutesPerDay - 1) / kMinutesPerDay);
+  return {day_after(date, days), minute - days * kMinutesPerDay};
+}
+
 std::optional<BroadcastTime> parse_broadcast_time(std::string_view text) {
   if (text.size() != 9 || text[4] != '-') return std::nullopt;
   const auto start = clock_minutes(text.substr(0, 4), false);

@@ -18,6 +18,11 @@ struct ListMoment {
   friend bool operator==(const ListMoment&, const ListMoment&) = default;
 };
 
+// The moment of the clock's shifted time: the platform's date and time of day with the hours
+// of the time shift added, the date moving with them across midnight.
+ListMoment shifted_moment(const std::chrono::year_month_day& date, int hours, int minutes,
+                          int time_shift);
+
 enum class AirStatus {
   unknown,    // no schedule time (a label typed with Dial Mark, or from a user's file)
   on_air,     // on now

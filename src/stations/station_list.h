@@ -30,7 +30,7 @@ enum class ListView {
 
 struct StationList {
   std::vector<StationRow> rows;       // the label list's labels, in frequency order
-  std::vector<StationRow> next_hour;  // the next hour's rows starting soon (set_coming_up)
+  std::vector<StationRow> next_hour;  // the next hour's database's rows (set_coming_up)
   std::vector<StationRow> coming;     // the coming-up view: this hour's and the next hour's
   ListView view = ListView::stations;
   std::string filter;
@@ -63,7 +63,9 @@ const std::vector<StationRow>& view_rows(const StationList& list);
 // A new label list (or its details): the rows replace the list's, with their status at the
 // list's moment; the filters stay, and the cursor goes to the row at or nearest the receiver.
 void set_station_rows(StationList& list, std::vector<StationRow> rows);
-// The next hour's rows for the coming-up view (coming_up_rows of the next hour's database).
+// The next hour's rows for the coming-up view: build_station_rows (or coming_up_rows) of the
+// next hour's database. The view lists those of them and of the list's own rows that start
+// within the next 60 minutes, again at every set_list_moment.
 void set_coming_up(StationList& list, std::vector<StationRow> next_hour);
 // The clock's moment (call when its minute changes): every status again.
 void set_list_moment(StationList& list, const ListMoment& now);

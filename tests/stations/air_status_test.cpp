@@ -95,5 +95,21 @@ TEST(AirStatus, MinutesToTheNextStart) {
   EXPECT_EQ(in("0000-0100", parse_day_code("Fr")), 30);
 }
 
+TEST(AirStatus, TheShiftedMomentMovesTheDateAcrossMidnight) {
+  struct Case {
+    int hours, minutes, shift;
+    ListMoment moment;
+  };
+  const Case cases[] = {
+      {14, 5, 0, {kThursday, at(14, 5)}},       {23, 30, 2, {2026y / 1 / 2, at(1, 30)}},
+      {1, 0, -3, {2025y / 12 / 31, at(22, 0)}}, {0, 0, -23, {2025y / 12 / 31, at(1, 0)}},
+      {21, 10, 5, {2026y / 1 / 2, at(2, 10)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shifted_moment(kThursday, c.hours, c.minutes, c.shift), c.moment)
+        << c.hours << ":" << c.minutes << " " << c.shift;
+  }
+}
+
 }  // namespace
 }  // namespace meridan
