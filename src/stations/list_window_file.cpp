@@ -2,6 +2,7 @@
 #include "stations/list_window_file.h"
 
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
 #include "platform/regular_file.h"
@@ -69,9 +70,14 @@ ListWindowState parse_list_window_text(std::string_view text) {
 }
 
 ListWindowState read_list_window_state(const std::string& path) {
-  const auto text = read_regular_file(path);
-  if (!text || text->size() > kLargestFile) return {};
-  return parse_list_window_text(*text);
+  const File file = open_regular_file(path);
+  if (!file) return {};
+  // One byte more than the largest file tells a file too large without reading it all.
+  std::string text(kLargestFile + 1, '\0');
+  const std::size_t got = std::fread(text.data(), 1, text.size(), file.get());
+  if (got > kLargestFile || std::ferror(file.get())) return {};
+  text.resize(got);
+  return parse_list_window_text(text);
 }
 
 ReplaceResult write_list_window_state(const std::string& path, const ListWindowState& state) {

@@ -47,6 +47,8 @@ TEST_F(ListWindowFileOnDisk, WrittenBesideTheSettingsAndReadAgain) {
   EXPECT_EQ(read_file("MERIDAN.INI"), "port=COM1\r\n");
   std::filesystem::create_directory("dir");
   EXPECT_EQ(read_list_window_state("dir"), ListWindowState{});  // not a regular file
+  write_file("big", "open=1\r\n" + std::string(5000, ' '));
+  EXPECT_EQ(read_list_window_state("big"), ListWindowState{});  // no file of ours
 }
 
 }  // namespace
