@@ -14,11 +14,6 @@ namespace {
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-// Monday 0 ... Sunday 6.
-int weekday_of(const year_month_day& date) {
-  return static_cast<int>(std::chrono::weekday(sys_days(date)).iso_encoding()) - 1;
-}
-
 bool has_day(const DayCode& code, int weekday) {
   return (code.weekdays >> weekday) & 1u;
 }
@@ -58,22 +53,7 @@ bool starts_on(const Broadcast& broadcast, const DayFilter& filter, int offset) 
   }
   const year_month_day date{sys_days(filter.date) + std::chrono::days(offset)};
   if (!within_dates(broadcast, date)) return false;
-  const int day_of_month = static_cast<int>(static_cast<unsigned>(date.day()));
-  switch (code.kind) {
-    case DayKind::weekdays:
-      return has_day(code, weekday_of(date));
-    case DayKind::nth_weekday:
-      return has_day(code, weekday_of(date)) && ((code.weeks >> ((day_of_month - 1) / 7)) & 1u);
-    case DayKind::dated: {
-      const MonthDay md{static_cast<int>(static_cast<unsigned>(date.month())), day_of_month};
-      return std::find(code.dates.begin(), code.dates.end(), md) != code.dates.end();
-    }
-    case DayKind::month_day:
-      return (code.month_days >> (day_of_month - 1)) & 1u;
-    case DayKind::irregular:
-      return true;
-  }
-  return true;
+  return day_code_on(code, date);
 }
 
 }  // namespace

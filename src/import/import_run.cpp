@@ -194,7 +194,8 @@ std::optional<std::string> merged_details(const std::string& path, const HourLab
   for (const auto& [khz, index] : planned.named_by) {
     const Broadcast& broadcast = broadcasts[index];
     details[stored_khz(khz)] = {planned.labels.at(khz), broadcast.station, broadcast.language,
-                                time_text(broadcast)};
+                                time_text(broadcast),   broadcast.target,  broadcast.days_text,
+                                broadcast.station_text};
   }
   if (!before.empty() && details == before) return std::nullopt;
   return details_file_text(details);

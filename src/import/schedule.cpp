@@ -173,6 +173,9 @@ ParsedBroadcast parse_broadcast_line(std::string_view line, TextEncoding encodin
   broadcast.itu = fold_to_ascii(fields[kItu], encoding);
   broadcast.language = std::string(trimmed(fold_to_ascii(fields[kLanguage], encoding)));
   broadcast.station = std::string(trimmed(fold_to_ascii(fields[kStation], encoding)));
+  broadcast.target = std::string(trimmed(fold_to_ascii(fields[kTarget], encoding)));
+  broadcast.days_text = std::string(trimmed(fold_to_ascii(fields[kDays], encoding)));
+  broadcast.station_text = std::string(trimmed(to_utf8(fields[kStation], encoding)));
   if (!has_letter_or_digit(broadcast.station) && !has_letter_or_digit(broadcast.itu)) {
     return {std::nullopt, "no station name"};
   }

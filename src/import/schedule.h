@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "import/day_codes.h"
 #include "import/text_fold.h"
+#include "labels/day_codes.h"
 #include "link/receiver_facts.h"
 
 namespace meridan {
@@ -22,8 +22,11 @@ struct Broadcast {
   int end_minute = 0;    // start_minute < end_minute <= start_minute + 1440; past 1440 wraps
   DayCode days;
   std::string itu;
-  std::string station;   // folded to ASCII
-  std::string language;  // the Lng code, folded to ASCII
+  std::string station;       // folded to ASCII
+  std::string language;      // the Lng code, folded to ASCII
+  std::string target;        // the Target code, folded to ASCII
+  std::string days_text;     // the Days field as written, folded to ASCII
+  std::string station_text;  // the station as written, in UTF-8
   int persistence = kUnknownPersistence;
   std::optional<MonthDay> start_date;
   std::optional<MonthDay> stop_date;

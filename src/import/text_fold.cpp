@@ -119,9 +119,11 @@ TextEncoding detect_encoding(std::string_view bytes) {
   return multi_byte ? TextEncoding::utf8 : TextEncoding::windows_1252;
 }
 
-std::string fold_to_ascii(std::string_view text, TextEncoding encoding) {
-  std::string out;
-  out.reserve(text.size());
+namespace {
+
+// Calls on_code(char32_t) for each character of the text; an invalid UTF-8 byte is a space.
+template <typename OnCode>
+void decode(std::string_view text, TextEncoding encoding, OnCode&& on_code) {
   for (std::size_t at = 0; at < text.size();) {
     const auto byte = static_cast<unsigned char>(text[at]);
     char32_t code = byte;
@@ -135,9 +137,47 @@ std::string fold_to_ascii(std::string_view text, TextEncoding encoding) {
     } else if (byte >= 0x80 && byte < 0xA0) {
       code = kWindows1252High[byte - 0x80];
     }
-    append_folded(out, code);
+    on_code(code);
     at += length;
   }
+}
+
+void append_utf8(std::string& out, char32_t code) {
+  const auto put = [&out](char32_t bits) { out += static_cast<char>(bits); };
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xC0 | (code >> 6));
+    put(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    put(0xE0 | (code >> 12));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  } else {
+    put(0xF0 | (code >> 18));
+    put(0x80 | ((code >> 12) & 0x3F));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string fold_to_ascii(std::string_view text, TextEncoding encoding) {
+  std::string out;
+  out.reserve(text.size());
+  decode(text, encoding, [&out](char32_t code) { append_folded(out, code); });
+  return out;
+}
+
+std::string to_utf8(std::string_view text, TextEncoding encoding) {
+  std::string out;
+  out.reserve(text.size());
+  decode(text, encoding, [&out](char32_t code) {
+    // The C0 and C1 controls, and the holes of Windows-1252, have no place in a name.
+    append_utf8(
+        out, code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) ? char32_t{' '} : code);
+  });
   return out;
 }
 

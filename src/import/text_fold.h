@@ -1,4 +1,5 @@
-// Schedule text in Windows-1252, Latin-1 or UTF-8 turned into plain ASCII for the dial font.
+// Schedule text in Windows-1252, Latin-1 or UTF-8 turned into plain ASCII for the dial font,
+// or into UTF-8 where it is kept as written.
 #pragma once
 
 #include <string>
@@ -16,5 +17,8 @@ TextEncoding detect_encoding(std::string_view bytes);
 // apostrophes are dropped (Int'l -> Intl), double quotes, control characters and anything
 // else without a plain form become spaces.
 std::string fold_to_ascii(std::string_view text, TextEncoding encoding);
+
+// The text as it is written, in UTF-8: control characters and invalid bytes become spaces.
+std::string to_utf8(std::string_view text, TextEncoding encoding);
 
 }  // namespace meridan

@@ -12,6 +12,9 @@ namespace meridan {
 namespace {
 
 constexpr std::size_t kDetailsByteLimit = 4u << 20;
+// kHz and the four fields of the first files; the three the station list added after them.
+constexpr std::size_t kOldFieldCount = 5;
+constexpr std::size_t kFieldCount = 8;
 
 std::string field_text(std::string_view text) {
   std::string out(text);
@@ -39,7 +42,9 @@ std::string details_file_text(const ScheduleDetails& details) {
   std::string text;
   for (const auto& [khz, entry] : details) {
     text += khz_text(khz) + '\t' + field_text(entry.name) + '\t' + field_text(entry.station) +
-            '\t' + field_text(entry.language) + '\t' + field_text(entry.time) + "\r\n";
+            '\t' + field_text(entry.language) + '\t' + field_text(entry.time) + '\t' +
+            field_text(entry.target) + '\t' + field_text(entry.days) + '\t' +
+            field_text(entry.station_text) + "\r\n";
   }
   return text;
 }
@@ -59,13 +64,15 @@ ScheduleDetails parse_details_file(std::string_view bytes) {
       if (tab == std::string_view::npos) break;
       at = tab + 1;
     }
-    if (fields.size() != 5) continue;
+    if (fields.size() < kOldFieldCount) continue;
+    fields.resize(kFieldCount);
     const std::string number(fields[0]);
     char* end = nullptr;
     const double khz = std::strtod(number.c_str(), &end);
     if (number.empty() || end != number.c_str() + number.size()) continue;
     details[khz] = {std::string(fields[1]), std::string(fields[2]), std::string(fields[3]),
-                    std::string(fields[4])};
+                    std::string(fields[4]), std::string(fields[5]), std::string(fields[6]),
+                    std::string(fields[7])};
   }
   return details;
 }

@@ -13,7 +13,7 @@ TEST(StationReadout, ALongReadoutIsCutAtAWordNotInsideOne) {
   labels.store_label("CRI", 6188.0);
   labels.store_label("BBC", 6195.0);
   ScheduleDetails details;
-  details[6190.0] = StationDetails{"RSI", "Radio Slovakia Int.", "S", "0100-0127"};
+  details[6190.0] = StationDetails{"RSI", "Radio Slovakia Int.", "S", "0100-0127", "", "", ""};
   // In full 79 characters: the cut at 74 would fall inside the time.
   EXPECT_EQ(station_readout_text(labels, details, 6190.0),
             "6190 RSI  6192 RFA  6188 CRI  6195 BBC   RSI: Radio Slovakia Int., S");

@@ -45,8 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!(khz >= meridan::kLowestLabelKhz && khz <= meridan::kHighestLabelKhz)) std::abort();
       check_name(name, width);
       const meridan::Broadcast& broadcast = schedule.broadcasts.at(hour.named_by.at(khz));
-      details[meridan::stored_khz(khz)] = {name, broadcast.station, broadcast.language,
-                                           "0000-2400"};
+      details[meridan::stored_khz(khz)] = {name,
+                                           broadcast.station,
+                                           broadcast.language,
+                                           "0000-2400",
+                                           broadcast.target,
+                                           broadcast.days_text,
+                                           broadcast.station_text};
     }
     const meridan::ScheduleDetails read =
         meridan::parse_details_file(meridan::details_file_text(details));

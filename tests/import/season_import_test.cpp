@@ -104,6 +104,12 @@ TEST_F(SeasonImport, EveryBroadcastIsImportedUnderANameOfItsOwn) {
   EXPECT_EQ(details.at(9580).language, "E");
   EXPECT_EQ(details.at(9580).time, "2000-2100");
   EXPECT_EQ(load_details_file("meridan/dband14.mrd").at(6060).station, "Reseau Outre-Mer");
+  // And what the station list reads: the target, the day codes, the name as written (the
+  // fixture is Latin-1; the details keep it in UTF-8).
+  EXPECT_EQ(details.at(9580).target, "Eu");
+  const ScheduleDetails hour14 = load_details_file("meridan/dband14.mrd");
+  EXPECT_EQ(hour14.at(6040).days, "21st");
+  EXPECT_EQ(hour14.at(6060).station_text, "R\xc3\xa9seau Outre-Mer");
 }
 
 TEST_F(SeasonImport, DayOfMonthCodesAreHonouredUnderADate) {

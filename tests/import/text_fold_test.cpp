@@ -58,5 +58,13 @@ TEST(TextFold, DetectsUtf8OnlyWhenEveryByteFits) {
   EXPECT_EQ(detect_encoding("caf\xc3"), TextEncoding::windows_1252);   // cut short
 }
 
+TEST(TextFold, TextKeptAsWrittenIsUtf8) {
+  EXPECT_EQ(to_utf8("R\xe9seau \x80", TextEncoding::windows_1252), "R\xc3\xa9seau \xe2\x82\xac");
+  EXPECT_EQ(to_utf8("R\xc3\xa9seau", TextEncoding::utf8), "R\xc3\xa9seau");
+  // Controls, Windows-1252's holes and broken sequences become spaces.
+  EXPECT_EQ(to_utf8("a\tb\x81", TextEncoding::windows_1252), "a b ");
+  EXPECT_EQ(to_utf8("a\xc3", TextEncoding::utf8), "a ");
+}
+
 }  // namespace
 }  // namespace meridan

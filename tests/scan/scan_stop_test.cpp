@@ -44,8 +44,8 @@ TEST(StopName, ExactElseNearestWithinTwoKhz) {
 TEST(StopName, MessageWithAndWithoutDetails) {
   const LabelList labels = labels_of({{7100.0, "CRI"}, {9410.0, "BBC"}});
   ScheduleDetails details;
-  details[7100.0] = {"CRI", "China Radio Int.", "E", "1400-1500"};
-  details[9410.0] = {"BBCWS", "BBC World Service", "E", "1400-1500"};  // renamed since
+  details[7100.0] = {"CRI", "China Radio Int.", "E", "1400-1500", "", "", ""};
+  details[9410.0] = {"BBCWS", "BBC World Service", "E", "1400-1500", "", "", ""};  // renamed since
   EXPECT_EQ(stop_message_text(7100.0, -12.0, stop_name(labels, details, 7100.0)),
             "7100 kHz S7  CRI: China Radio Int., E, 1400-1500");
   EXPECT_EQ(stop_message_text(7101.0, 20.0, stop_name(labels, details, 7101.0)),
@@ -58,7 +58,7 @@ TEST(StopName, MessageWithAndWithoutDetails) {
 TEST_F(ScanLogFile, LinesAppendedUnderTheHeader) {
   const LabelList labels = labels_of({{7100.0, "CRI"}, {9410.0, "R \"Nord\""}});
   ScheduleDetails details;
-  details[7100.0] = {"CRI", "China Radio Int., Beijing", "E", "1400-1500"};
+  details[7100.0] = {"CRI", "China Radio Int., Beijing", "E", "1400-1500", "", "", ""};
   const UtcTime when{2026, 12, 25, 14, 5, 9};
   const std::string first = scan_log_line(when, 7100.0, -12.4, stop_name(labels, details, 7100.0));
   EXPECT_EQ(first, "2026-12-25,14:05:09,7100,-12,CRI,\"China Radio Int., Beijing\"\r\n");

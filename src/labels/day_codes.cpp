@@ -1,6 +1,7 @@
 // Reading the day codes of a schedule line.
-#include "import/day_codes.h"
+#include "labels/day_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -158,6 +159,30 @@ std::optional<DayCode> month_days(std::string_view text) {
 }
 
 }  // namespace
+
+int weekday_of(const std::chrono::year_month_day& date) {
+  return static_cast<int>(std::chrono::weekday(std::chrono::sys_days(date)).iso_encoding()) - 1;
+}
+
+bool day_code_on(const DayCode& code, const std::chrono::year_month_day& date) {
+  const int day_of_month = static_cast<int>(static_cast<unsigned>(date.day()));
+  const bool on_weekday = (code.weekdays >> weekday_of(date)) & 1u;
+  switch (code.kind) {
+    case DayKind::weekdays:
+      return on_weekday;
+    case DayKind::nth_weekday:
+      return on_weekday && ((code.weeks >> ((day_of_month - 1) / 7)) & 1u);
+    case DayKind::dated: {
+      const MonthDay md{static_cast<int>(static_cast<unsigned>(date.month())), day_of_month};
+      return std::find(code.dates.begin(), code.dates.end(), md) != code.dates.end();
+    }
+    case DayKind::month_day:
+      return (code.month_days >> (day_of_month - 1)) & 1u;
+    case DayKind::irregular:
+      return true;
+  }
+  return true;
+}
 
 std::optional<int> weekday_from_name(std::string_view name) {
   for (std::size_t day = 0; day < kWeekdayNames.size(); ++day) {

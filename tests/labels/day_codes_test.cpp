@@ -1,5 +1,5 @@
 // Reading the Days field.
-#include "import/day_codes.h"
+#include "labels/day_codes.h"
 
 #include <gtest/gtest.h>
 

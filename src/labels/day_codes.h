@@ -1,6 +1,7 @@
 // The Days field of a schedule line: which days of the week (or of the year) a broadcast is on.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,6 +35,12 @@ struct DayCode {
 
 // Reads the field; every text gives a code (what is not understood is irregular).
 DayCode parse_day_code(std::string_view field);
+
+// Whether a broadcast of this code is on the air on the date (irregular codes count as on).
+bool day_code_on(const DayCode& code, const std::chrono::year_month_day& date);
+
+// Monday 0 ... Sunday 6.
+int weekday_of(const std::chrono::year_month_day& date);
 
 // The weekday of a two-letter name ("Mo" ... "Su", any case), or nothing.
 std::optional<int> weekday_from_name(std::string_view name);
