@@ -1,7 +1,8 @@
 #!/bin/bash
 # How long a large label database takes to load through the whole program: meridan-replay
 # starting with one hour file of 100 000 labels (in random and in ascending order), less the
-# same run with no labels at all. Not part of the test run; nothing passes or fails.
+# same run with no labels at all, and the peak resident memory of the run with the random file
+# less that of the empty one, per label. Not part of the test run; nothing passes or fails.
 #   bench/labels_load.sh [REPLAY...]     (default build-release/meridan-replay; name two
 #                                         builds to compare them, e.g. before and after)
 set -u
@@ -42,12 +43,14 @@ make_case ascending ascending
 
 # best_ms REPLAY CASE: the least processor time (user + system, of the process itself) of
 # $runs runs, in milliseconds: on a machine shared with other work the wall time says more
-# about the others, and the least disturbed run is the one that tells.
+# about the others, and the least disturbed run is the one that tells. Then the least peak
+# resident memory of those runs in kB.
 best_ms() {
   python3 - "$1" "$work/$2" "$runs" <<'PYTHON'
 import os, subprocess, sys
 replay, directory, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 best = None
+rss = None
 for _ in range(runs):
     if os.path.exists(os.path.join(directory, "MERIDAN.INI")):
         os.remove(os.path.join(directory, "MERIDAN.INI"))
@@ -56,16 +59,18 @@ for _ in range(runs):
     _, _, usage = os.wait4(child.pid, 0)
     used = usage.ru_utime + usage.ru_stime
     best = used if best is None else min(best, used)
-print(round(best * 1000))
+    rss = usage.ru_maxrss if rss is None else min(rss, usage.ru_maxrss)
+print(round(best * 1000), rss)
 PYTHON
 }
 
 echo "$count labels: the least processor time of $runs runs each, less the run without labels"
-printf "%-50s %10s %10s %10s\n" build "empty ms" "random ms" "ascending ms"
+printf "%-50s %10s %10s %10s %14s\n" build "empty ms" "random ms" "ascending ms" "peak B/label"
 for replay in "$@"; do
   replay=$(realpath "$replay")
-  empty=$(best_ms "$replay" empty)
-  random=$(best_ms "$replay" random)
-  ascending=$(best_ms "$replay" ascending)
-  printf "%-50s %10s %10s %10s\n" "$replay" "$empty" "$((random - empty))" "$((ascending - empty))"
+  read -r empty empty_kb < <(best_ms "$replay" empty)
+  read -r random random_kb < <(best_ms "$replay" random)
+  read -r ascending _ < <(best_ms "$replay" ascending)
+  printf "%-50s %10s %10s %10s %14s\n" "$replay" "$empty" "$((random - empty))" \
+    "$((ascending - empty))" "$(((random_kb - empty_kb) * 1024 / count))"
 done
