@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target and runs them all in parallel for a bounded time.
 #   scripts/fuzz.sh [SECONDS]     (default 60 seconds per target)
+#   scripts/fuzz.sh --build       (the targets built, none run)
 # Environment: MERIDAN_FUZZ_BUILD = build directory (default build-fuzz in the source tree),
 # CXX = a clang++ (default clang++), MERIDAN_FUZZ_NICE = the niceness the targets run at
 # (default 0; scripts/test.sh runs them beside the tests at 10). The seed corpus in
@@ -30,6 +31,8 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/fuzz-build
   cat "$build/fuzz-build.log"
   exit 1
 }
+
+[ "$seconds" = --build ] && exit 0
 
 # Longest input per target: the parsers see lines of under 80 characters, so a few kB covers
 # every state while keeping each run fast.
