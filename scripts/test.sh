@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds MERIDAN with warnings as errors and the sanitizers and runs every test, and runs each
 # fuzz target for a minute. Stages that do not need each other run side by side: the test build,
-# the optimised build the package test packs (build-test/deb-build) and the fuzz targets' build;
-# then ctest, and on a machine of 8 processors or more the fuzz targets beside it (at a lower
-# priority, so the tests keep the processors they ask for), on a smaller one after it. One line
-# per stage, in this order, each with the stage's own time; a stage that fails shows its output
-# in full and ends the others (every stage also keeps it in a log file under build-test/).
+# and at a lower priority (so that the test build and then the tests keep the processors they
+# ask for) the optimised build the package test packs (build-test/deb-build; the package test
+# waits for it) and the fuzz targets' build; ctest starts when the test build is done; on a
+# machine of 8 processors or more the fuzz targets run beside it, also at a lower priority, on a
+# smaller one after it. One line per stage, in this order, each with the stage's own time; a
+# stage that fails shows its output in full and ends the others (every stage also keeps it in a
+# log file under build-test/).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
@@ -97,16 +99,17 @@ finish() {
 stage configure nothing cat cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON
 begin build cmake --build "$build" -j"$(nproc)"
-begin package bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build" "$(nproc)"
-begin fuzzbuild "$src/scripts/fuzz.sh" --build
+begin package nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build" \
+  "$(nproc)"
+begin fuzzbuild nice -n 10 "$src/scripts/fuzz.sh" --build
 finish build nothing cat
+begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(nproc)" --timeout 600' - "$build"
 finish package nothing cat
 finish fuzzbuild nothing cat
 fuzz=("$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}")
 if [ "$(nproc)" -ge 8 ]; then
   begin fuzz env MERIDAN_FUZZ_NICE=10 "${fuzz[@]}"
 fi
-begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(nproc)" --timeout 600' - "$build"
 finish ctest tests_passed without_passed_tests
 [ "$(nproc)" -ge 8 ] || begin fuzz "${fuzz[@]}"
 finish fuzz executions cat
