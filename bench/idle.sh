@@ -1,10 +1,14 @@
 #!/bin/bash
-# What the idle window costs, beside a peer from Debian in the same run: processor use with
-# the clock running, resident memory, and the time from exec to a mapped window, each program
-# alone on an Xvfb display of its own. Not part of the test run; nothing passes or fails.
+# What the idle window costs, beside a peer from Debian and the floor program in the same run:
+# processor use with the clock running, resident memory, and the time from exec to a mapped
+# window, each program alone on an Xvfb display of its own. Not part of the test run; nothing
+# passes or fails.
 #   bench/idle.sh [SECONDS [ROUNDS]]      (default 60 s, 3 rounds; medians are printed)
-# MERIDAN is the release build in build-release/ (made when missing, or MERIDAN=path/to/meridan);
-# the peer is grig with Hamlib's dummy rig (grig -m 1).
+# MERIDAN is the release build in build-release/ (made when missing, or MERIDAN=path/to/meridan),
+# run three ways: on the serial line, with Hamlib's dummy rig (--rig 1), and on the serial line
+# with --rigctld and a client asking f ten times a second. The floor is bench/floor/floor.cpp
+# (built into build-release/meridan-floor): a 640 x 480 window on the window surface redrawing
+# one rectangle a second. The peer is grig with Hamlib's dummy rig (grig -m 1).
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -21,6 +25,13 @@ if [ ! -x "$meridan" ]; then
     >/dev/null && cmake --build "$here/build-release" -j2 --target meridan >/dev/null || exit 1
 fi
 meridan=$(realpath "$meridan")
+floor=$here/build-release/meridan-floor
+if [ ! -x "$floor" ] || [ "$here/bench/floor/floor.cpp" -nt "$floor" ]; then
+  mkdir -p "$here/build-release"
+  # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
+  c++ -std=c++20 -O2 -Wall -Wextra -Werror "$here/bench/floor/floor.cpp" \
+    $(pkg-config --cflags --libs sdl2) -o "$floor" || exit 1
+fi
 
 # The scratch directory, the children ended on exit and the Xvfb displays of the tests.
 bin=$meridan
@@ -80,11 +91,17 @@ measure() {
   read -r pid ms < <(launch "$dir" "$@")
   [ -n "$pid" ] || { echo "$name did not start"; exit 1; }
   children+=("$pid")
+  local client=""
+  if [ -n "${poll_port:-}" ]; then
+    poll_f "$poll_port" $((settle + seconds)) >>"$work/$name.replies" &
+    client=$!
+  fi
   sleep "$settle"
   local t0 n0 s0 t1 n1 s1 rss
   t0=$(ticks "$pid") n0=$(run_ns "$pid") s0=$(switches "$pid")
   sleep "$seconds"
   t1=$(ticks "$pid") n1=$(run_ns "$pid") s1=$(switches "$pid") rss=$(rss_kb "$pid")
+  [ -n "$client" ] && wait "$client"
   kill "$pid" 2>/dev/null
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
@@ -95,8 +112,36 @@ measure() {
   echo "  $name round $round: $(tail -1 "$work/$name.txt")"
 }
 
-# MERIDAN with its built-in settings on a pty standing in for COM1; grig with its own home.
-mkdir -p "$work/meridan" "$work/grig"
+# poll_f PORT SECONDS: a rigctl client asking f ten times a second for a little under SECONDS;
+# prints the number of replies it got.
+poll_f() {
+  exec python3 - "$@" <<'PYTHON'
+import socket, sys, time
+end = time.monotonic() + float(sys.argv[2]) - 0.2
+for _ in range(100):
+    try:
+        s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+        break
+    except OSError:
+        time.sleep(0.05)
+else:
+    sys.exit("no rigctld port")
+replies = 0
+try:
+    while time.monotonic() < end:
+        s.sendall(b"f\n")
+        if s.recv(100).endswith(b"\n"):
+            replies += 1
+        time.sleep(0.1)
+except OSError:
+    pass
+print(replies)
+PYTHON
+}
+
+# MERIDAN with its built-in settings on a pty standing in for COM1 (the rig run in a directory
+# of its own, where it remembers the rig); grig with its own home.
+mkdir -p "$work/meridan" "$work/meridan-rig" "$work/floor" "$work/grig"
 socat "pty,raw,echo=0,link=$work/meridan/COM1" "pty,raw,echo=0,link=$work/far" 2>/dev/null &
 children+=($!)
 for _ in $(seq 50); do [ -L "$work/far" ] && break; sleep 0.1; done
@@ -107,22 +152,39 @@ echo "idle for $seconds s after $settle s, $rounds rounds, each program alone on
 echo "columns: cpu% (utime+stime) cpu% (schedstat) rss MB exec->mapped ms wake-ups/s"
 for round in $(seq "$rounds"); do
   measure meridan "$work/meridan" "$meridan"
+  measure rig "$work/meridan-rig" "$meridan" --rig 1
+  poll_port=$(free_port)
+  measure rigctld "$work/meridan" "$meridan" --rigctld "$poll_port"
+  poll_port=""
+  measure floor "$work/floor" "$floor"
   HOME="$work/grig" measure grig "$work/grig" grig -m 1
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { awk -v c="$2" '{ print $c }' "$work/$1.txt" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "-" }'; }
 echo
-printf "%-28s %12s %12s %8s\n" "median of $rounds rounds" MERIDAN "grig -m 1" ratio
+echo "median of $rounds rounds; MERIDAN on the serial line, with --rig 1, with --rigctld and f 10/s"
+printf "%-27s %8s %8s %8s %8s %9s %8s %8s\n" "" MERIDAN "--rig 1" rigctld floor "grig -m 1" "/floor" "/grig"
 row() {
-  local m g
-  m=$(column meridan "$2")
-  g=$(column grig "$2")
-  printf "%-28s %12s %12s %8s\n" "$1" "$m" "$g" \
-    "$(awk -v m="$m" -v g="$g" 'BEGIN { if (g > 0) printf "%.3f", m / g; else print "-" }')"
+  local m r c f g
+  m=$(column meridan "$2") r=$(column rig "$2") c=$(column rigctld "$2")
+  f=$(column floor "$2") g=$(column grig "$2")
+  printf "%-27s %8s %8s %8s %8s %9s %8s %8s\n" "$1" "$m" "$r" "$c" "$f" "$g" \
+    "$(ratio "$m" "$f")" "$(ratio "$m" "$g")"
 }
 row "idle cpu, % of one core" 1
 row "  (scheduler's count)" 2
 row "resident memory, MB" 3
 row "exec to mapped window, ms" 4
 row "wake-ups a second" 5
+echo "replies to the f client per round: $(paste -sd' ' "$work/rigctld.replies")"
+
+# The figures the goals are stated in.
+echo
+awk -v m="$(column meridan 4)" -v f="$(column floor 4)" \
+  'BEGIN { printf "exec to mapped window, MERIDAN less the floor: %+.1f ms (goal: at most +5)\n", m - f }'
+echo "resident memory on the serial line: $(column meridan 3) MB (goal: at most 15)"
+echo "resident memory with --rig 1: $(column rig 3) MB (goal: at most 20)"
+echo "--rigctld with f 10 times a second: $(column rigctld 2) % of a core, scheduler's count" \
+  "(goal: at most 0.1)"

@@ -1,7 +1,9 @@
 // How long filling the label list takes: 100 000 labels stored directly and read from a file,
-// in ascending and in random order of frequency; and selecting the database of such a file
-// again while nothing changed (the second selection at start-up).
+// in ascending and in random order of frequency; selecting the database of such a file again
+// while nothing changed (the second selection at start-up); and what a loaded label costs in
+// memory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,31 +41,77 @@ void store_labels(benchmark::State& state, Order order) {
   state.SetItemsProcessed(state.iterations() * kLabelCount);
 }
 
-void load_labels(benchmark::State& state, Order order) {
-  std::string directory = (std::filesystem::temp_directory_path() / "labels-bench-XXXXXX").string();
-  if (::mkdtemp(directory.data()) == nullptr) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
-  const std::string path = directory + "/dband0.mrd";
-  {
+// A scratch directory holding dband0.mrd with the labels in the given order; removed at the end.
+class LabelFile {
+ public:
+  explicit LabelFile(Order order) {
+    directory_ = (std::filesystem::temp_directory_path() / "labels-bench-XXXXXX").string();
+    if (::mkdtemp(directory_.data()) == nullptr) {
+      directory_.clear();
+      return;
+    }
+    path_ = directory_ + "/dband0.mrd";
     std::string contents;
     for (const double f : frequencies(order)) contents += label_file_line(f, "STATION");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
     if (file == nullptr) {
-      state.SkipWithError("cannot write the label file");
+      path_.clear();
       return;
     }
     std::fwrite(contents.data(), 1, contents.size(), file);
     std::fclose(file);
   }
+  ~LabelFile() {
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+  }
+  LabelFile(const LabelFile&) = delete;
+  LabelFile& operator=(const LabelFile&) = delete;
+  // Empty when the file could not be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string directory_;
+  std::string path_;
+};
+
+void load_labels(benchmark::State& state, Order order) {
+  const LabelFile file(order);
+  if (file.path().empty()) {
+    state.SkipWithError("cannot write the label file");
+    return;
+  }
   for (auto _ : state) {
     LabelList list;
-    load_label_file(list, path, LoadMode::replace);
+    load_label_file(list, file.path(), LoadMode::replace);
     benchmark::DoNotOptimize(list.size());
   }
   state.SetItemsProcessed(state.iterations() * kLabelCount);
-  std::filesystem::remove_all(directory);
+}
+
+// The heap in use, chunk headers included.
+std::size_t heap_in_use() {
+  return mallinfo2().uordblks;
+}
+
+// The heap a loaded label holds: the list of 100 000 labels read from the file, kept, less the
+// heap before it; each name is the 7 characters of "STATION" (counters: bytes a label, and the
+// name's own bytes).
+void memory_per_label(benchmark::State& state, Order order) {
+  const LabelFile file(order);
+  if (file.path().empty()) {
+    state.SkipWithError("cannot write the label file");
+    return;
+  }
+  double bytes = 0;
+  for (auto _ : state) {
+    const std::size_t before = heap_in_use();
+    LabelList list;
+    load_label_file(list, file.path(), LoadMode::replace);
+    bytes = static_cast<double>(heap_in_use() - before) / kLabelCount;
+    benchmark::DoNotOptimize(list.size());
+  }
+  state.counters["bytes_per_label"] = bytes;
+  state.counters["name_bytes"] = 7;
 }
 
 // The selection at the first change of the clock second after start-up: the same hour file,
@@ -103,6 +151,7 @@ BENCHMARK_CAPTURE(store_labels, ascending, Order::ascending)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(store_labels, random, Order::random)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_labels, ascending, Order::ascending)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load_labels, random, Order::random)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(memory_per_label, random, Order::random)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace meridan

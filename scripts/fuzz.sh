@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target and runs them all in parallel for a bounded time.
 #   scripts/fuzz.sh [SECONDS]     (default 60 seconds per target)
+#   scripts/fuzz.sh --build       (the targets built, none run)
 # Environment: MERIDAN_FUZZ_BUILD = build directory (default build-fuzz in the source tree),
-# CXX = a clang++ (default clang++). The seed corpus in tests/fuzz/corpus/<target>/ is only
-# read; new inputs and any crash, leak or time-out artifact go to the build directory's
-# fuzz-run/<target>/, with the target's log in log.txt there. Exit status 0 when no target found anything.
+# CXX = a clang++ (default clang++), MERIDAN_FUZZ_NICE = the niceness the targets run at
+# (default 0; scripts/test.sh runs them beside the tests at 10). The seed corpus in
+# tests/fuzz/corpus/<target>/ is only read; new inputs and any crash, leak or time-out artifact
+# go to the build directory's fuzz-run/<target>/, with the target's log in log.txt there. Exit
+# status 0 when no target found anything.
 set -u
 seconds=${1:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +31,8 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/fuzz-build
   cat "$build/fuzz-build.log"
   exit 1
 }
+
+[ "$seconds" = --build ] && exit 0
 
 # Longest input per target: the parsers see lines of under 80 characters, so a few kB covers
 # every state while keeping each run fast.
@@ -55,9 +60,9 @@ for target in "${targets[@]}"; do
   (
     cd "$dir" &&
       TMPDIR="$scratch/$target" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
-        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/" \
-        "$dir/corpus" >"$dir/log.txt" 2>&1
+        nice -n "${MERIDAN_FUZZ_NICE:-0}" "$build/tests/fuzz/$target" -max_total_time="$seconds" \
+        -max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log.txt" 2>&1
   ) &
   pids+=($!)
 done

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Builds MERIDAN with warnings as errors and the sanitizers and runs every test, then runs
-# each fuzz target for a minute. One line per stage; a stage that fails shows its output in full
-# (every stage also keeps it in a log file under build-test/).
+# Builds MERIDAN with warnings as errors and the sanitizers and runs every test, and runs each
+# fuzz target for a minute. Stages that do not need each other run side by side: the test build,
+# and at a lower priority (so that the test build and then the tests keep the processors they
+# ask for) the optimised build the package test packs (build-test/deb-build; the package test
+# waits for it) and the fuzz targets' build; ctest starts when the test build is done; on a
+# machine of 8 processors or more the fuzz targets run beside it, also at a lower priority, on a
+# smaller one after it. One line per stage, in this order, each with the stage's own time; a
+# stage that fails shows its output in full and ends the others (every stage also keeps it in a
+# log file under build-test/).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
@@ -45,10 +51,66 @@ executions() {
   awk 'NR > 1 { s = s sep $1 " " $2; sep = ", " } END { if (s != "") print ", executions: " s }'
 }
 
+# Stages in the background: each in a process group of its own (job control), so that a failure
+# or an interrupt ends it with every process it started.
+set -m
+declare -A group=()
+end_stages() {
+  local name
+  for name in "${!group[@]}"; do
+    kill -- -"${group[$name]}" 2>/dev/null
+    disown "${group[$name]}" 2>/dev/null
+  done
+  return 0
+}
+trap end_stages EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# begin NAME COMMAND...: starts the command with its output in build-test/NAME.log; its status
+# and time go to build-test/NAME.status.
+begin() {
+  local name=$1
+  shift
+  rm -f "$build/$name.status"
+  (
+    begin=$SECONDS
+    code=0
+    "$@" >"$build/$name.log" 2>&1 </dev/null || code=$?
+    echo "$code $((SECONDS - begin))" >"$build/$name.status"
+  ) 9>&- &
+  group[$name]=$!
+}
+# finish NAME SUMMARY FILTER: waits for the stage and prints its line as `stage` does.
+finish() {
+  local name=$1 summary=$2 filter=$3 log="$build/$1.log" code=1 seconds=0
+  printf '%-9s ... ' "$name"
+  wait "${group[$name]}" || true
+  unset "group[$name]"
+  [ -f "$build/$name.status" ] && read -r code seconds <"$build/$name.status"
+  if [ "$code" = 0 ]; then
+    printf 'ok (%d s)%s\n' "$seconds" "$($summary <"$log")"
+  else
+    printf 'FAILED (%d s), output of %s:\n' "$seconds" "$log"
+    $filter <"$log"
+    exit 1
+  fi
+}
+
 stage configure nothing cat cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON
-stage build nothing cat cmake --build "$build" -j"$(nproc)"
-stage ctest tests_passed without_passed_tests \
-  bash -c 'cd "$1" && ctest --output-on-failure -j"$(nproc)" --timeout 600' - "$build"
-stage fuzz executions cat "$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}"
+begin build cmake --build "$build" -j"$(nproc)"
+begin package nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build" \
+  "$(nproc)"
+begin fuzzbuild nice -n 10 "$src/scripts/fuzz.sh" --build
+finish build nothing cat
+begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(nproc)" --timeout 600' - "$build"
+finish package nothing cat
+finish fuzzbuild nothing cat
+fuzz=("$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}")
+if [ "$(nproc)" -ge 8 ]; then
+  begin fuzz env MERIDAN_FUZZ_NICE=10 "${fuzz[@]}"
+fi
+finish ctest tests_passed without_passed_tests
+[ "$(nproc)" -ge 8 ] || begin fuzz "${fuzz[@]}"
+finish fuzz executions cat
 echo "all tests passed in $((SECONDS - started)) s"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The Debian package: built with `cpack -G DEB` from an optimised build of its own (kept in the
-# test build directory, so a second run only rebuilds what changed), unpacked into a scratch
+# test build directory, so a second run only rebuilds what changed, and made beforehand by
+# scripts/test.sh beside the test build), unpacked into a scratch
 # root with dpkg -x, its files, dependencies, programs and manual pages checked, and lintian
 # run on it.
 set -u
@@ -14,9 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # A Release build of the programs alone, as a user builds it (no tests, sanitizers or -Werror);
 # its output is shown only when it fails.
-if ! { cmake -S "$MERIDAN_SRC" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF \
-  -DMERIDAN_SANITIZE=OFF -DMERIDAN_WERROR=OFF &&
-  cmake --build "$build" -j2 && rm -f "$build"/meridan_*.deb &&
+if ! { bash "$MERIDAN_SRC/tests/system/lib/package_build.sh" "$MERIDAN_SRC" "$build" &&
+  rm -f "$build"/meridan_*.deb &&
   (cd "$build" && cpack -G DEB); } >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   fail "the package could not be built"

@@ -98,14 +98,6 @@ wait_until 15 eval '[ "$(rig f)" = 9410000 ]' || fail "the rig back got $(rig f)
 [ "$(rig m | head -1)" = LSB ] || fail "the rig back is in $(rig m | head -1), not LSB"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 
-# Idle with a rig read back five times a second: measured, not judged.
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(ticks)
-sleep 10
-after=$(ticks)
-echo "idle processor use over 10 s with the rig read back: $(awk -v t=$((after - before)) \
-  -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }')% of one core"
-
 # EXIT saves what the receiver is on.
 rig F 6070000
 sleep 1

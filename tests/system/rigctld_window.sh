@@ -1,6 +1,7 @@
 #!/bin/bash
 # The network port of the real program under Xvfb, with the protocol's own client: what it reads
-# and sets matches the screen and the serial line; faulty clients cost nothing; idle use.
+# and sets matches the screen and the serial line; faulty clients cost nothing; a polling client
+# is answered.
 set -u
 bin="$MERIDAN_BIN/meridan"
 . "$(dirname "$0")/lib/window_session.sh"
@@ -162,17 +163,8 @@ sleep 0.5
 [ "$(rig f)" = 7100000 ] || fail "a faulty client changed the frequency"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 
-# Idle processor use with the port open: alone, then with a client asking f ten times a second.
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
-measure() {
-  local before after
-  before=$(ticks)
-  sleep 10
-  after=$(ticks)
-  awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }'
-}
-echo "idle processor use over 10 s, port open, no client: $(measure)% of one core"
+# A client asking f ten times a second for 12 s gets its answers (what that costs the program
+# is measured by bench/idle.sh).
 python3 - "$port" >"$work/poller.log" 2>&1 <<'PYTHON' &
 import socket, sys, time
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
@@ -187,8 +179,6 @@ print(replies)
 PYTHON
 poller=$!
 children+=("$poller")
-sleep 1
-echo "idle processor use over 10 s, a client polling f 10 times a second: $(measure)% of one core"
 wait "$poller"
 replies=$(cat "$work/poller.log")
 [ "$replies" -ge 80 ] 2>/dev/null || fail "the polling client got $replies replies"
