@@ -39,16 +39,16 @@ int export_channels(const std::string& path, std::ostream& out, std::ostream& er
 }
 
 int import_channels(const std::string& path, std::ostream& out, std::ostream& err) {
-  const std::optional<std::string> text = read_regular_file(path);
-  if (!text) {
-    err << "Could not read " << path << ": it is missing or no regular file.\n";
-    return 1;
-  }
-  if (text->size() > kLargestImport) {
+  const FileRead read = read_regular_file_with_state(path, kLargestImport);
+  if (read.cut) {
     err << "Could not read " << path << ": it is larger than 4 MB.\n";
     return 1;
   }
-  const ChirpImport csv = read_chirp_csv(*text);
+  if (!read.complete) {
+    err << "Could not read " << path << ": it is missing or no regular file.\n";
+    return 1;
+  }
+  const ChirpImport csv = read_chirp_csv(*read.bytes);
   if (!csv.faults.empty()) {
     for (const std::string& fault : csv.faults) err << path << " " << fault << ".\n";
     err << "Nothing was imported: " << kChannelFile << " is as it was.\n";

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   // not open its window keeps no new choice.
   std::optional<meridan::RigOptions> to_remember;
   {
-    const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
+    const meridan::Result<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
     if (!settled) {
       if (!options.desktop) {
         std::cout << settled.reason() << '\n';

@@ -139,8 +139,10 @@ void print_changes(std::ostream& out, const std::string& path, const HourMerge& 
 std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
   const std::string name(kSettingsFile);
   // Opened as MERIDAN opens it: never through another user's link, never a FIFO or device.
-  const OpenedFile opened = try_open_regular_file(name);
-  if (opened.status == OpenStatus::missing) {
+  // What goes past the limit is not read.
+  constexpr std::size_t kLimit = 1u << 16;
+  FileRead read = read_regular_file_with_state(name, kLimit);
+  if (read.status == OpenStatus::missing) {
     out << "No " << name << " here: using MERIDAN's built-in data path " << Settings{}.datapath
         << ".\n";
     return Settings{};
@@ -150,18 +152,9 @@ std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
         << ". Its data path is unknown, so nothing was written.\n";
     return std::nullopt;
   };
-  if (opened.status == OpenStatus::refused) return refuse(opened.why);
-  constexpr std::size_t kLimit = 1u << 16;
-  std::string bytes;
-  if (opened.file) {
-    char chunk[4096];
-    std::size_t got = 0;
-    while (bytes.size() < kLimit &&
-           (got = std::fread(chunk, 1, sizeof chunk, opened.file.get())) > 0) {
-      bytes.append(chunk, got);
-    }
-    if (std::ferror(opened.file.get())) return refuse(std::strerror(errno));
-  }
+  if (read.status == OpenStatus::refused) return refuse(read.why);
+  if (read.bytes && !read.complete && !read.cut) return refuse(read.why);
+  const std::string bytes = std::move(read.bytes).value_or(std::string());
   std::istringstream in(bytes);
   Settings settings;
   CommandMemory memory;

@@ -188,24 +188,47 @@ File open_regular_file(const std::string& path) {
   return try_open_regular_file(path).file;
 }
 
-std::optional<std::string> read_regular_file(const std::string& path) {
-  FileRead read = read_regular_file_with_state(path);
-  if (!read.complete) return std::nullopt;
-  return std::move(read.bytes);
+Result<std::string> read_regular_file(const std::string& path, std::size_t limit) {
+  FileRead read = read_regular_file_with_state(path, limit);
+  if (read.status == OpenStatus::missing)
+    return Result<std::string>::refused(std::strerror(ENOENT));
+  if (read.status == OpenStatus::null_device) {
+    return Result<std::string>::refused("It is a link to the null device, which holds nothing");
+  }
+  if (read.cut) {
+    return Result<std::string>::refused("It is larger than " + std::to_string(limit) + " bytes");
+  }
+  if (!read.complete) return Result<std::string>::refused(std::move(read.why));
+  return std::move(*read.bytes);
 }
 
-FileRead read_regular_file_with_state(const std::string& path) {
+FileRead read_regular_file_with_state(const std::string& path, std::size_t limit) {
   FileRead read;
   const std::int64_t began = coarse_now_ns();
-  const File file = try_open_regular_file(path, &read.state).file;
+  OpenedFile opened = try_open_regular_file(path, &read.state);
+  read.status = opened.status;
+  read.why = std::move(opened.why);
+  const File& file = opened.file;
   if (!file) return read;
   std::string bytes;
   std::array<char, 65536> buffer;
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+  // One byte past the limit is asked for, to tell a file of exactly `limit` bytes from a longer
+  // one.
+  for (;;) {
+    const std::size_t room = limit - bytes.size();
+    const std::size_t wanted = room >= buffer.size() ? buffer.size() : room + 1;
+    const std::size_t got = std::fread(buffer.data(), 1, wanted, file.get());
+    if (got == 0) break;
+    if (got > room) {
+      bytes.append(buffer.data(), room);
+      read.cut = true;
+      break;
+    }
     bytes.append(buffer.data(), got);
   }
-  read.complete = !std::ferror(file.get());
+  const bool failed = std::ferror(file.get()) != 0;
+  if (failed) read.why = std::strerror(errno);
+  read.complete = !failed && !read.cut;
   read.bytes = std::move(bytes);
   if (!read.complete) read.state.kind = FileState::Kind::other;
   read.state.settled = read.state.changed_ns < began && read.state.modified_ns < began;

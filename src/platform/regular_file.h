@@ -7,11 +7,14 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -69,9 +72,13 @@ OpenedFile try_open_regular_file(const std::string& path, FileState* state = nul
 // systems (whose files, /proc/kmsg among them, may wait for ever on a read). The descriptor
 // stays non-blocking, so a read that would wait ends the file instead.
 File open_regular_file(const std::string& path);
-// The whole contents of the file open_regular_file opens; nullopt when it cannot be opened or
-// a read fails.
-std::optional<std::string> read_regular_file(const std::string& path);
+// No bound on what is read: the whole file.
+constexpr std::size_t kWholeFile = SIZE_MAX;
+
+// The whole contents of the file open_regular_file opens, or why there are none: it cannot be
+// opened (a missing file says so in the system's words), a read failed, or it is larger than
+// `limit` bytes. A link to /dev/null has no contents to give either.
+Result<std::string> read_regular_file(const std::string& path, std::size_t limit = kWholeFile);
 
 // How a file stood on disk when it was read, so that a later look can tell, without opening
 // it, that reading it again would give the same.
@@ -94,13 +101,18 @@ struct FileState {
 };
 
 struct FileRead {
-  std::optional<std::string> bytes;  // nullopt when the file cannot be opened
-  bool complete = false;             // bytes hold the whole file (no read failed)
+  OpenStatus status = OpenStatus::missing;  // as try_open_regular_file tells it
+  std::optional<std::string> bytes;         // nullopt when the file cannot be opened
+  bool complete = false;  // bytes hold the whole file: no read failed, no more than the limit
+  bool cut = false;       // the file goes on past the limit; bytes hold its first `limit` bytes
+  std::string why;        // refused, or a read that failed: a sentence without its full stop
   FileState state;
 };
 
-// Reads the file as read_regular_file does, in one opening, and says how it stood.
-FileRead read_regular_file_with_state(const std::string& path);
+// The one reader of the program's own files: opens as try_open_regular_file does, reads at
+// most `limit` bytes in one opening, and says how the file stood. What was read before a
+// failed read stays in `bytes`.
+FileRead read_regular_file_with_state(const std::string& path, std::size_t limit = kWholeFile);
 
 // True when the file at `path` still stands as `before` says, so that reading it again would
 // give what that reading gave: absent then and now, or the same settled regular file (same

@@ -140,17 +140,11 @@ ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, b
   std::optional<std::string> now;
   if (reads_current) {
     // A file that is there but cannot be read is not rewritten: what it holds would be lost.
-    const OpenedFile opened = try_open_regular_file(path);
-    if (opened.status == OpenStatus::refused) return failure(opened.why);
-    if (opened.file) {
-      std::string bytes;
-      std::array<char, 65536> buffer;
-      for (std::size_t got;
-           (got = std::fread(buffer.data(), 1, buffer.size(), opened.file.get())) > 0;) {
-        bytes.append(buffer.data(), got);
-      }
-      if (std::ferror(opened.file.get())) return os_failure(errno);
-      now = std::move(bytes);
+    FileRead read = read_regular_file_with_state(path);
+    if (read.status == OpenStatus::refused) return failure(read.why);
+    if (read.bytes) {
+      if (!read.complete) return failure(read.why);
+      now = std::move(read.bytes);
     }
   }
   const std::string contents = compose(now);

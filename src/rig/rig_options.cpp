@@ -16,6 +16,8 @@ namespace meridan {
 
 namespace {
 
+constexpr std::size_t kRigFileLimit = 64 * 1024;
+
 bool whole_number(std::string_view text, long max, long& value) {
   if (text.empty() || text.size() > 9) return false;
   value = 0;
@@ -177,11 +179,11 @@ std::optional<RigOptions> parse_rig_file(std::string_view text) {
   return options;
 }
 
-Parsed<RigOptions> settle_rig_choice(RigOptions options) {
+Result<RigOptions> settle_rig_choice(RigOptions options) {
   const std::string path(kRigFile);
   if (options.given) {
     if (options.model <= 0 && !options.forget) {
-      return Parsed<RigOptions>::refused(
+      return Result<RigOptions>::refused(
           "--rig-file, --rig-speed, --rig-conf and --aux-width need --rig MODEL.");
     }
     return options;
@@ -189,26 +191,18 @@ Parsed<RigOptions> settle_rig_choice(RigOptions options) {
   // No file (or a link to /dev/null, which keeps no choice): the serial line. One that is there
   // but cannot be read stops the start: driving the serial line instead could send commands
   // to whatever device is behind it.
-  const OpenedFile opened = try_open_regular_file(path);
-  if (opened.status == OpenStatus::missing || opened.status == OpenStatus::null_device) {
+  // The file is a few short lines: what goes past the limit is not read.
+  const FileRead read = read_regular_file_with_state(path, kRigFileLimit);
+  if (read.status == OpenStatus::missing || read.status == OpenStatus::null_device) {
     return options;
   }
-  if (!opened.file) {
-    return Parsed<RigOptions>::refused(path + " cannot be read: " + opened.why +
+  if (!read.bytes || (!read.complete && !read.cut)) {
+    return Result<RigOptions>::refused(path + " cannot be read: " + read.why +
                                        ". Delete it or give --rig.");
   }
-  std::string text;
-  char buffer[1024];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, opened.file.get())) > 0 &&
-                      text.size() < 64 * 1024;) {
-    text.append(buffer, n);
-  }
-  if (std::ferror(opened.file.get())) {
-    return Parsed<RigOptions>::refused(path + " cannot be read: " + std::strerror(errno) +
-                                       ". Delete it or give --rig.");
-  }
+  const std::string& text = *read.bytes;
   if (auto remembered = parse_rig_file(text)) return *remembered;
-  return Parsed<RigOptions>::refused(path + " is not a receiver choice; delete it or give --rig.");
+  return Result<RigOptions>::refused(path + " is not a receiver choice; delete it or give --rig.");
 }
 
 RememberResult remember_rig_choice(const RigOptions& options) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/parsed.h"
+#include "platform/result.h"
 #include "rig/rig_receiver.h"
 
 namespace meridan {
@@ -39,7 +39,7 @@ std::optional<RigOptions> parse_rig_file(std::string_view text);
 // With rig options given: those. Without: the choice MERIDAN.RIG remembers, if any (the
 // options as they are when there is none). Refused when the options are incomplete or the
 // file is not a choice.
-Parsed<RigOptions> settle_rig_choice(RigOptions options);
+Result<RigOptions> settle_rig_choice(RigOptions options);
 enum class RememberStatus {
   unchanged,   // no rig option was given: the file stays as it is
   remembered,  // MERIDAN.RIG holds the choice (or, a link to /dev/null, discards it)

@@ -76,7 +76,7 @@ TEST_F(RememberRigChoice, AChoiceThatCannotBeReadStopsTheStart) {
   };
   for (const auto& c : cases) {
     c.make(path_);
-    const Parsed<RigOptions> settled = settle_rig_choice(RigOptions{});
+    const Result<RigOptions> settled = settle_rig_choice(RigOptions{});
     EXPECT_FALSE(settled) << c.name;
     EXPECT_EQ(settled.reason(),
               "MERIDAN.RIG cannot be read: " + std::string(c.reason) + ". Delete it or give --rig.")
