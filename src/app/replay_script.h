@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/result.h"
 #include "platform/platform.h"
+#include "platform/result.h"
 
 namespace meridan {
 
