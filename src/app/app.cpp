@@ -508,7 +508,8 @@ void App::State::function_key(int key) {
       prompt(key, "Input Dial Label");
       break;
     case kSaveDb:
-      save_label_file(labels, messages);
+      // The message line tells how the save went.
+      static_cast<void>(save_label_file(labels, messages));
       break;
     case kChanSto:
       prompt(key, "Input Memory Channel");
@@ -591,9 +592,9 @@ bool App::State::save_settings(std::ostream& report) {
     report.flush();
     return false;
   }
-  const ReplaceResult written = write_settings(settings, link.memory());
-  if (written.status == ReplaceStatus::failed) {
-    report << kNotSaved << written.reason << ".\n";
+  const Result<ReplaceStatus> written = write_settings(settings, link.memory());
+  if (!written) {
+    report << kNotSaved << written.reason() << ".\n";
     report.flush();
     return false;
   }

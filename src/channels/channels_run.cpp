@@ -27,9 +27,9 @@ int export_channels(const std::string& path, std::ostream& out, std::ostream& er
     err << "Nothing was exported.\n";
     return 1;
   }
-  const ReplaceResult written = replace_file(path, csv.text);
-  if (written.status == ReplaceStatus::failed) {
-    err << "Could not write " << path << ": " << written.reason << ".\n";
+  const Result<ReplaceStatus> written = replace_file(path, csv.text);
+  if (!written) {
+    err << "Could not write " << path << ": " << written.reason() << ".\n";
     return 1;
   }
   const std::size_t lines =
@@ -55,9 +55,9 @@ int import_channels(const std::string& path, std::ostream& out, std::ostream& er
     return 1;
   }
   ChannelFile channels{std::string(kChannelFile)};
-  const ReplaceResult written = channels.replace_all(csv.channels);
-  if (written.status == ReplaceStatus::failed) {
-    err << "Could not update " << kChannelFile << ": " << written.reason << ".\n";
+  const Result<ReplaceStatus> written = channels.replace_all(csv.channels);
+  if (!written) {
+    err << "Could not update " << kChannelFile << ": " << written.reason() << ".\n";
     return 1;
   }
   out << "Imported " << plural(csv.channels.size()) << " into " << kChannelFile << ".\n";

@@ -170,9 +170,9 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   // Written whole in one atomic step, so a full disk or a write that fails leaves no empty
   // file behind.
   const std::string name(kSettingsFile);
-  const ReplaceResult written = write_settings(settings, memory);
-  if (written.status == ReplaceStatus::failed) {
-    err << name << ": " << written.reason << ".\n" << kCannotCreate;
+  const Result<ReplaceStatus> written = write_settings(settings, memory);
+  if (!written) {
+    err << name << ": " << written.reason() << ".\n" << kCannotCreate;
     return false;
   }
   const OpenedFile opened = try_open_regular_file(name);
@@ -184,7 +184,7 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   return true;
 }
 
-ReplaceResult write_settings(const Settings& settings, const CommandMemory& memory) {
+Result<ReplaceStatus> write_settings(const Settings& settings, const CommandMemory& memory) {
   return replace_file(std::string(kSettingsFile), file_text(settings, memory));
 }
 

@@ -30,11 +30,11 @@ namespace {
 constexpr auto kLockPatience = std::chrono::seconds(2);
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-ReplaceResult failure(std::string reason) {
-  return ReplaceResult{ReplaceStatus::failed, std::move(reason)};
+Result<ReplaceStatus> failure(std::string reason) {
+  return Result<ReplaceStatus>::refused(std::move(reason));
 }
 
-ReplaceResult os_failure(int error) {
+Result<ReplaceStatus> os_failure(int error) {
   return failure(std::strerror(error));
 }
 
@@ -124,10 +124,11 @@ UniqueFd open_temporary(const std::string& path, const std::string& temp_path) {
   return fd;
 }
 
-ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, bool reads_current) {
+Result<ReplaceStatus> rewrite(const std::string& name, const ComposeContents& compose,
+                              bool reads_current) {
   const LinkEnd end = follow_links(name);
   if (end.status == LinkStatus::refused) return failure(end.why);
-  if (end.status == LinkStatus::null_device) return ReplaceResult{ReplaceStatus::discarded, {}};
+  if (end.status == LinkStatus::null_device) return ReplaceStatus::discarded;
   const std::string& path = end.path;
   // The file is replaced, not written into, so its own permissions would not stop the
   // rewrite: one the user may not write is left alone, as opening it for writing would.
@@ -164,16 +165,16 @@ ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, b
     return os_failure(error);
   }
   lock.sync();
-  return ReplaceResult{ReplaceStatus::written, {}};
+  return ReplaceStatus::written;
 }
 
 }  // namespace
 
-ReplaceResult rewrite_file(const std::string& path, const ComposeContents& compose) {
+Result<ReplaceStatus> rewrite_file(const std::string& path, const ComposeContents& compose) {
   return rewrite(path, compose, true);
 }
 
-ReplaceResult replace_file(const std::string& path, std::string_view contents) {
+Result<ReplaceStatus> replace_file(const std::string& path, std::string_view contents) {
   const auto same = [contents](const std::optional<std::string>&) { return std::string(contents); };
   return rewrite(path, same, false);
 }

@@ -25,6 +25,10 @@ class [[nodiscard]] Result {
   T* operator->() { return &*value_; }
   T value_or(T fallback) const& { return value_ ? *value_ : std::move(fallback); }
   T value_or(T fallback) && { return value_ ? std::move(*value_) : std::move(fallback); }
+  // A value, and that one (as with std::optional).
+  friend bool operator==(const Result& result, const T& value) {
+    return result.value_.has_value() && *result.value_ == value;
+  }
   // Why there is no value; empty for a value.
   const std::string& reason() const { return reason_; }
 

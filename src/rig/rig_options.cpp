@@ -213,7 +213,7 @@ RememberResult remember_rig_choice(const RigOptions& options) {
     return RememberResult{RememberStatus::forgotten, {}};
   }
   if (options.model <= 0) return {};
-  if (replace_file(path, rig_file_text(options)).status == ReplaceStatus::failed) {
+  if (!replace_file(path, rig_file_text(options))) {
     return RememberResult{RememberStatus::failed,
                           "Could not update " + path + "; the receiver choice is not remembered."};
   }

@@ -502,7 +502,7 @@ void RigReceiver::apply_channel(const RigOp& op) {
       std::lock_guard lock(mutex_);
       commands = settings_commands(wanted_);
     }
-    if (channels_.store(op.channel, commands) == ReplaceStatus::failed) {
+    if (!channels_.store(op.channel, commands)) {
       report_message("Could not update " + settings_.channel_file + ".", kFaultTone);
     }
     return;
