@@ -74,10 +74,8 @@ Options parse_options(int argc, char** argv) {
 }
 
 void remember(const meridan::RigOptions& rig) {
-  const meridan::RememberResult remembered = meridan::remember_rig_choice(rig);
-  if (remembered.status == meridan::RememberStatus::failed) {
-    std::cout << remembered.error << '\n';
-  }
+  const meridan::Result<meridan::RememberStatus> remembered = meridan::remember_rig_choice(rig);
+  if (!remembered) std::cout << remembered.reason() << '\n';
 }
 
 // A start from the desktop's menu runs where the desktop keeps a program's files:
@@ -139,7 +137,14 @@ int main(int argc, char** argv) {
     } else {
       const meridan::RigOptions& rig = *settled;
       std::string error;
-      if (rig.model > 0) receiver = meridan::make_rig_receiver(rig, error);
+      if (rig.model > 0) {
+        auto made = meridan::make_rig_receiver(rig);
+        if (made) {
+          receiver = std::move(*made);
+        } else {
+          error = made.reason();
+        }
+      }
       if (rig.model > 0 && !receiver) {
         if (!options.desktop) {
           std::cout << error << '\n';

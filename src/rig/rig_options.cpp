@@ -59,13 +59,15 @@ bool has_control_character(std::string_view value) {
   return false;
 }
 
-bool apply(RigOptions& options, std::string_view key, const std::string& value,
-           std::string& error) {
+// A key and value, from the command line or MERIDAN.RIG, into the options; refused with what
+// the value should be.
+Result<void> apply(RigOptions& options, std::string_view key, const std::string& value) {
+  using Applied = Result<void>;
   long n = 0;
   if (has_control_character(value)) {
-    error = "--" + std::string(key) +
-            " takes no control characters (a line break, a CR, a TAB and the like).";
-    return false;
+    return Applied::refused(
+        "--" + std::string(key) +
+        " takes no control characters (a line break, a CR, a TAB and the like).");
   }
   if (key == "rig") {
     if (value == "none") {
@@ -74,33 +76,30 @@ bool apply(RigOptions& options, std::string_view key, const std::string& value,
     } else if (whole_number(value, 99999999, n) && n > 0) {
       options.model = static_cast<int>(n);
     } else {
-      error = "--rig takes a model number (meridan --list-rigs lists them) or none.";
-      return false;
+      return Applied::refused(
+          "--rig takes a model number (meridan --list-rigs lists them) or none.");
     }
   } else if (key == "rig-file") {
     options.file = value;
   } else if (key == "rig-speed") {
     if (!whole_number(value, 10000000, n) || n == 0) {
-      error = "--rig-speed takes a speed in bit/s.";
-      return false;
+      return Applied::refused("--rig-speed takes a speed in bit/s.");
     }
     options.speed = value;
   } else if (key == "rig-conf") {
     if (value.find('=') == std::string::npos || value.front() == '=') {
-      error = "--rig-conf takes KEY=VALUE.";
-      return false;
+      return Applied::refused("--rig-conf takes KEY=VALUE.");
     }
     options.conf.push_back(value);
   } else if (key == "aux-width") {
     if (!whole_number(value, 1000000, n)) {
-      error = "--aux-width takes a width in Hz.";
-      return false;
+      return Applied::refused("--aux-width takes a width in Hz.");
     }
     options.aux_width_hz = n;
   } else {
-    return false;
+    return Applied::refused("--" + std::string(key) + " is no rig option.");
   }
-  return true;
+  return {};
 }
 
 struct NetRigAddress {
@@ -143,7 +142,9 @@ bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::st
     const std::string name = "--" + std::string(key);
     if (option_value(argc, argv, i, name, value, matched, error)) {
       options.given = true;
-      apply(options, key, value, error);
+      if (const Result<void> applied = apply(options, key, value); !applied) {
+        error = applied.reason();
+      }
       return true;
     }
     if (matched) return true;
@@ -169,9 +170,8 @@ std::optional<RigOptions> parse_rig_file(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line.front() == '#') continue;
     const std::size_t eq = line.find('=');
-    std::string error;
     if (eq == std::string::npos ||
-        !apply(options, std::string_view(line).substr(0, eq), line.substr(eq + 1), error)) {
+        !apply(options, std::string_view(line).substr(0, eq), line.substr(eq + 1))) {
       return std::nullopt;
     }
   }
@@ -205,40 +205,39 @@ Result<RigOptions> settle_rig_choice(RigOptions options) {
   return Result<RigOptions>::refused(path + " is not a receiver choice; delete it or give --rig.");
 }
 
-RememberResult remember_rig_choice(const RigOptions& options) {
-  if (!options.given) return {};
+Result<RememberStatus> remember_rig_choice(const RigOptions& options) {
+  if (!options.given) return RememberStatus::unchanged;
   const std::string path(kRigFile);
   if (options.forget) {
     std::remove(path.c_str());
-    return RememberResult{RememberStatus::forgotten, {}};
+    return RememberStatus::forgotten;
   }
-  if (options.model <= 0) return {};
+  if (options.model <= 0) return RememberStatus::unchanged;
   if (!replace_file(path, rig_file_text(options))) {
-    return RememberResult{RememberStatus::failed,
-                          "Could not update " + path + "; the receiver choice is not remembered."};
+    return Result<RememberStatus>::refused("Could not update " + path +
+                                           "; the receiver choice is not remembered.");
   }
-  return RememberResult{RememberStatus::remembered, {}};
+  return RememberStatus::remembered;
 }
 
-std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error) {
+Result<std::unique_ptr<RigReceiver>> make_rig_receiver(const RigOptions& options) {
+  using Made = Result<std::unique_ptr<RigReceiver>>;
   RigReceiverSettings settings;
   settings.aux_width_hz = options.aux_width_hz;
   if (options.model == kNetRigModel) {
     const std::optional<NetRigAddress> address = split_address(options.file);
     if (!address) {
-      error = "--rig-file for model 2 takes HOST:PORT, not \"" + options.file + "\".";
-      return nullptr;
+      return Made::refused("--rig-file for model 2 takes HOST:PORT, not \"" + options.file + "\".");
     }
-    return std::make_unique<RigReceiver>(
-        std::make_unique<NetRigDriver>(address->host, address->port), settings);
+    return Made(std::make_unique<RigReceiver>(
+        std::make_unique<NetRigDriver>(address->host, address->port), settings));
   }
   if (!hamlib_model_name(options.model)) {
-    error = "Unknown rig model " + std::to_string(options.model) +
-            "; meridan --list-rigs lists the models.";
-    return nullptr;
+    return Made::refused("Unknown rig model " + std::to_string(options.model) +
+                         "; meridan --list-rigs lists the models.");
   }
   HamlibRigSetup setup{options.model, options.file, options.speed, options.conf};
-  return std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(setup), settings);
+  return Made(std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(setup), settings));
 }
 
 }  // namespace meridan

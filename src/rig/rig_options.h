@@ -40,24 +40,19 @@ std::optional<RigOptions> parse_rig_file(std::string_view text);
 // options as they are when there is none). Refused when the options are incomplete or the
 // file is not a choice.
 Result<RigOptions> settle_rig_choice(RigOptions options);
+// What became of the choice; one that could not be written is a Result with the message.
 enum class RememberStatus {
   unchanged,   // no rig option was given: the file stays as it is
   remembered,  // MERIDAN.RIG holds the choice (or, a link to /dev/null, discards it)
   forgotten,   // --rig none: MERIDAN.RIG is gone
-  failed,      // the file could not be written; `error` says so
-};
-
-struct RememberResult {
-  RememberStatus status = RememberStatus::unchanged;
-  std::string error;
 };
 
 // After the options were given and found good: remembers them in MERIDAN.RIG, or removes it
 // for --rig none.
-RememberResult remember_rig_choice(const RigOptions& options);
+Result<RememberStatus> remember_rig_choice(const RigOptions& options);
 
 // The backend for the options (model 2: the protocol spoken directly to HOST:PORT), or
-// nothing with `error` set when the model is unknown or the address malformed.
-std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error);
+// the message when the model is unknown or the address malformed.
+Result<std::unique_ptr<RigReceiver>> make_rig_receiver(const RigOptions& options);
 
 }  // namespace meridan
