@@ -164,11 +164,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<meridan::RigctlServer> rigctld;
   if (options.rigctld) {
     meridan::ListenResult opened = meridan::RigctlServer::open(options.rigctld_at);
-    if (opened.status != meridan::ListenStatus::listening) {
-      std::cout << opened.error << '\n';
+    if (!opened) {
+      std::cout << opened.reason() << '\n';
       return 1;
     }
-    rigctld = std::move(opened.server);
+    rigctld = std::move(*opened);
     if (rigctld->exposed()) std::cout << rigctld->exposure_warning() << std::endl;
   }
 

@@ -2,7 +2,8 @@
 // be had, as a sentence the user is shown. A call with nothing to give back returns
 // Result<void>; a call whose success comes in kinds (written or discarded, remembered or
 // forgotten) gives that kind, an enum, as its value. Where no reason is ever shown, a parser
-// returns a std::optional instead.
+// returns a std::optional instead. Where the caller acts on the kind of a failure (a port
+// malformed or taken), the Result carries that kind as its code.
 #pragma once
 
 #include <optional>
@@ -11,11 +12,16 @@
 
 namespace meridan {
 
-template <typename T>
+// The code of a Result whose failures come in one kind.
+struct NoCode {};
+
+template <typename T, typename Code = NoCode>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts, as to optional
-  static Result refused(std::string reason) { return Result(std::nullopt, std::move(reason)); }
+  static Result refused(std::string reason, Code code = Code{}) {
+    return Result(std::nullopt, std::move(reason), code);
+  }
 
   explicit operator bool() const { return value_.has_value(); }
   const T& operator*() const& { return *value_; }
@@ -31,17 +37,20 @@ class [[nodiscard]] Result {
   }
   // Why there is no value; empty for a value.
   const std::string& reason() const { return reason_; }
+  // Which kind of failure it is; meaningless for a value.
+  Code code() const { return code_; }
 
  private:
-  Result(std::nullopt_t, std::string reason) : reason_(std::move(reason)) {}
+  Result(std::nullopt_t, std::string reason, Code code) : reason_(std::move(reason)), code_(code) {}
 
   std::optional<T> value_;
   std::string reason_;
+  Code code_{};
 };
 
 // The outcome of a call that has no value to give: done, or the reason it was not.
 template <>
-class [[nodiscard]] Result<void> {
+class [[nodiscard]] Result<void, NoCode> {
  public:
   Result() = default;
   static Result refused(std::string reason) { return Result(std::move(reason)); }
