@@ -71,12 +71,11 @@ HourFile read_hour_file(const std::string& path) {
   auto bytes = read_regular_file(path);
   if (!bytes) {
     const int read_errno = errno;
-    const LinkEnd link = follow_links(path);
+    const Result<LinkEnd> link = follow_links(path);
     return refused_hour_file(
-        link.status == LinkStatus::refused
-            ? path + ": " + link.why
-            : "cannot read " + path +
-                  (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : ""));
+        !link ? path + ": " + link.reason()
+              : "cannot read " + path +
+                    (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : ""));
   }
   file.status = HourFileStatus::read;
   file.bytes = std::move(*bytes);
@@ -236,9 +235,9 @@ Result<Schedule> read_schedule(const ImportOptions& options) {
 // reached through another user's link or cannot be made.
 Result<void> ready_data_directory(const std::string& directory, bool dry_run) {
   // The folder obeys the rule its files do: another user's link there is not written through.
-  if (const LinkEnd folder = follow_folder_links(directory.empty() ? "." : directory);
-      folder.status == LinkStatus::refused) {
-    return Result<void>::refused("the data directory " + directory + " " + folder.why +
+  if (const Result<LinkEnd> folder = follow_folder_links(directory.empty() ? "." : directory);
+      !folder) {
+    return Result<void>::refused("the data directory " + directory + " " + folder.reason() +
                                  ". Nothing was written.");
   }
   if (!directory.empty() && !dry_run) {

@@ -52,12 +52,12 @@ bool read_all(int fd, off_t size, std::string& bytes) {
 }  // namespace
 
 Result<Appended> append_to_file(const std::string& path, const ComposeAppend& compose) {
-  const LinkEnd end = follow_links(path);
-  if (end.status == LinkStatus::refused) return refused(end.why);
-  if (end.status == LinkStatus::null_device) return Appended::discarded;
+  const Result<LinkEnd> end = follow_links(path);
+  if (!end) return refused(end.reason());
+  if (end->status == LinkStatus::null_device) return Appended::discarded;
   // O_NONBLOCK keeps the open from waiting for a FIFO's reader; O_NOFOLLOW opens the end of
   // the chain just checked, not a link put there since.
-  UniqueFd fd(::open(end.path.c_str(),
+  UniqueFd fd(::open(end->path.c_str(),
                      O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   if (!fd.valid()) return refused(std::strerror(errno));
   struct stat status {};

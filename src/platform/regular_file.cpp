@@ -33,8 +33,8 @@ bool is_null_device(const struct stat& entry) {
          S_ISCHR(null_device.st_mode) && entry.st_rdev == null_device.st_rdev;
 }
 
-LinkEnd refused(std::string why) {
-  return LinkEnd{LinkStatus::refused, {}, std::move(why)};
+Result<LinkEnd> refused(std::string why) {
+  return Result<LinkEnd>::refused(std::move(why));
 }
 
 // procfs and sysfs files look regular but are the kernel's: some wait on a read for ever.
@@ -78,21 +78,21 @@ std::int64_t coarse_now_ns() {
 
 }  // namespace
 
-LinkEnd follow_folder_links(const std::string& folder) {
+Result<LinkEnd> follow_folder_links(const std::string& folder) {
   const uid_t user = ::geteuid();
   std::string path = folder;
   bool through_link = false;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       return refused("is a link to nothing");
     }
     if (!S_ISLNK(entry.st_mode)) {
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       if (!S_ISDIR(entry.st_mode)) return refused("is a link to no folder");
       if (entry.st_uid != user) return refused("is a link to another user's folder");
-      return LinkEnd{LinkStatus::followed, path, {}};
+      return LinkEnd{LinkStatus::followed, path};
     }
     if (entry.st_uid != user) return refused("is another user's link");
     std::array<char, PATH_MAX> buffer{};
@@ -105,28 +105,28 @@ LinkEnd follow_folder_links(const std::string& folder) {
   return refused("is a chain of too many links");
 }
 
-LinkEnd follow_links(const std::string& start) {
+Result<LinkEnd> follow_links(const std::string& start) {
   const uid_t user = ::geteuid();
   // The folder decides where the file is as much as a link of the file's own would.
   const std::string folder = directory_of(start);
   if (folder != "." && folder != "/") {
-    const LinkEnd folder_end = follow_folder_links(folder);
-    if (folder_end.status == LinkStatus::refused) return refused("Its folder " + folder_end.why);
+    const Result<LinkEnd> folder_end = follow_folder_links(folder);
+    if (!folder_end) return refused("Its folder " + folder_end.reason());
   }
   std::string path = start;
   bool through_link = false;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       return refused("It is a link to nothing");
     }
     if (!S_ISLNK(entry.st_mode)) {
-      if (is_null_device(entry)) return LinkEnd{LinkStatus::null_device, path, {}};
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (is_null_device(entry)) return LinkEnd{LinkStatus::null_device, path};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       if (!S_ISREG(entry.st_mode)) return refused("It is a link to no regular file");
       if (entry.st_uid != user) return refused("It is a link to another user's file");
-      return LinkEnd{LinkStatus::followed, path, {}};
+      return LinkEnd{LinkStatus::followed, path};
     }
     std::array<char, PATH_MAX> buffer{};
     const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
@@ -136,7 +136,7 @@ LinkEnd follow_links(const std::string& start) {
     // A link to /dev/null sends the contents nowhere, whoever made it: nothing can come of it.
     struct stat end {};
     if (::stat(next.c_str(), &end) == 0 && is_null_device(end)) {
-      return LinkEnd{LinkStatus::null_device, next, {}};
+      return LinkEnd{LinkStatus::null_device, next};
     }
     if (entry.st_uid != user) return refused("It is a link of another user");
     through_link = true;
@@ -146,8 +146,9 @@ LinkEnd follow_links(const std::string& start) {
 }
 
 OpenedFile try_open_regular_file(const std::string& path, FileState* state) {
-  const LinkEnd end = follow_links(path);
-  if (end.status == LinkStatus::refused) return refused_file(end.why);
+  const Result<LinkEnd> followed = follow_links(path);
+  if (!followed) return refused_file(followed.reason());
+  const LinkEnd& end = *followed;
   if (end.status == LinkStatus::null_device) return OpenedFile{OpenStatus::null_device, {}, {}};
   // A device is not even opened: opening some of them does something.
   struct stat before {};
@@ -237,7 +238,9 @@ FileRead read_regular_file_with_state(const std::string& path, std::size_t limit
 
 bool file_unchanged(const std::string& path, const FileState& before) {
   if (before.kind == FileState::Kind::other) return false;
-  const LinkEnd end = follow_links(path);
+  const Result<LinkEnd> followed = follow_links(path);
+  if (!followed) return false;
+  const LinkEnd& end = *followed;
   if (end.status != LinkStatus::none && end.status != LinkStatus::followed) return false;
   if (end.path != before.end) return false;
   struct stat status {};

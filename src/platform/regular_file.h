@@ -23,17 +23,17 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Where a path leads by the rule for links; a link the rule does not follow is a Result with
+// the rule it breaks, a sentence without its full stop.
 enum class LinkStatus {
   none,         // path is no link (it may not exist)
   followed,     // path is a chain of links the rule allows; `path` is its end
   null_device,  // a link to /dev/null (or the device itself): contents go nowhere
-  refused,      // a link the rule does not follow; `why` says which rule
 };
 
 struct LinkEnd {
   LinkStatus status = LinkStatus::none;
   std::string path;  // the end of the chain (path itself when no link)
-  std::string why;   // for refused: a sentence without its full stop
 };
 
 // Follows the chain of symbolic links at path: allowed only when every link belongs to the
@@ -42,11 +42,11 @@ struct LinkEnd {
 // decides where its files go). The folder the file lives in obeys the same rule: when it is a
 // link, the path is refused unless that link and every one after it is the user's and its
 // end a folder of the user's.
-LinkEnd follow_links(const std::string& path);
+Result<LinkEnd> follow_links(const std::string& path);
 
 // The rule for a folder given by its own name ("meridan"): `why` of a refusal is what the
 // folder is ("is another user's link"), to follow its name or "Its folder".
-LinkEnd follow_folder_links(const std::string& folder);
+Result<LinkEnd> follow_folder_links(const std::string& folder);
 
 enum class OpenStatus {
   opened,       // `file` is open for reading

@@ -126,10 +126,10 @@ UniqueFd open_temporary(const std::string& path, const std::string& temp_path) {
 
 Result<ReplaceStatus> rewrite(const std::string& name, const ComposeContents& compose,
                               bool reads_current) {
-  const LinkEnd end = follow_links(name);
-  if (end.status == LinkStatus::refused) return failure(end.why);
-  if (end.status == LinkStatus::null_device) return ReplaceStatus::discarded;
-  const std::string& path = end.path;
+  const Result<LinkEnd> end = follow_links(name);
+  if (!end) return failure(end.reason());
+  if (end->status == LinkStatus::null_device) return ReplaceStatus::discarded;
+  const std::string& path = end->path;
   // The file is replaced, not written into, so its own permissions would not stop the
   // rewrite: one the user may not write is left alone, as opening it for writing would.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
