@@ -175,8 +175,8 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
     err << name << ": " << written.reason() << ".\n" << kCannotCreate;
     return false;
   }
-  const OpenedFile opened = try_open_regular_file(name);
-  if (!opened.file && opened.status != OpenStatus::null_device) {
+  const FileRead opened = read_regular_file_with_state(name);
+  if (!opened.bytes && opened.status != OpenStatus::null_device) {
     err << name << ": " << (opened.why.empty() ? std::strerror(ENOENT) : opened.why) << ".\n"
         << "Could not create or open MERIDAN.INI\n";
     return false;

@@ -11,7 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/unique_fd.h"
@@ -52,6 +54,17 @@ std::string kind_reason(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "It is a device, not a file";
   return "It is no regular file";
 }
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct OpenedFile {
+  OpenStatus status = OpenStatus::missing;
+  File file;        // when opened: open for binary reading
+  std::string why;  // for refused: a sentence without its full stop
+};
 
 OpenedFile refused_file(std::string why) {
   return OpenedFile{OpenStatus::refused, nullptr, std::move(why)};
@@ -145,6 +158,11 @@ Result<LinkEnd> follow_links(const std::string& start) {
   return refused("It is a chain of too many links");
 }
 
+namespace {
+
+// Opens the file for reading, telling a name with nothing behind it from one that is there but
+// refused, with the reason (the system's, or the rule's); `state`, when given, gets how the
+// file stood on disk.
 OpenedFile try_open_regular_file(const std::string& path, FileState* state) {
   const Result<LinkEnd> followed = follow_links(path);
   if (!followed) return refused_file(followed.reason());
@@ -185,9 +203,7 @@ OpenedFile try_open_regular_file(const std::string& path, FileState* state) {
   return OpenedFile{OpenStatus::opened, std::move(file), {}};
 }
 
-File open_regular_file(const std::string& path) {
-  return try_open_regular_file(path).file;
-}
+}  // namespace
 
 Result<std::string> read_regular_file(const std::string& path, std::size_t limit) {
   FileRead read = read_regular_file_with_state(path, limit);
