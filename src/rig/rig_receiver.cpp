@@ -279,10 +279,9 @@ void RigReceiver::run() {
 }
 
 void RigReceiver::connect() {
-  RigFeatures features;
-  std::string detail;
-  if (driver_->open(features, detail) == RigResult::ok) {
-    features_ = features;
+  const RigOpening opened = driver_->open();
+  if (opened) {
+    features_ = *opened;
     {
       std::lock_guard lock(mutex_);
       connected_ = true;
@@ -298,7 +297,7 @@ void RigReceiver::connect() {
   if (!said_not_connected_) {
     said_not_connected_ = true;
     std::string text = "Receiver not connected: " + driver_->describe();
-    if (!detail.empty()) text += " (" + detail + ")";
+    if (!opened.reason().empty()) text += " (" + opened.reason() + ")";
     report_message(text + ".", kFaultTone, Reach::unreachable);
   }
 }
