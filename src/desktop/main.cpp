@@ -48,12 +48,13 @@ Options parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    std::string rig_error;
-    if (meridan::take_rig_option(argc, argv, i, options.rig, rig_error)) {
-      if (!rig_error.empty()) {
-        std::cout << rig_error << '\n';
-        options.bad = true;
-      }
+    const meridan::Result<meridan::OptionTaken> rig_option =
+        meridan::take_rig_option(argc, argv, i, options.rig);
+    if (!rig_option) {
+      std::cout << rig_option.reason() << '\n';
+      options.bad = true;
+    } else if (rig_option == meridan::OptionTaken::yes) {
+      // Taken into options.rig.
     } else if (arg == "--desktop") {
       options.desktop = true;
     } else if (arg == "--rigctld") {

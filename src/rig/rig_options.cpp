@@ -28,26 +28,18 @@ bool whole_number(std::string_view text, long max, long& value) {
   return value <= max;
 }
 
-// --name VALUE or --name=VALUE.
-bool option_value(int argc, char** argv, int& i, std::string_view name, std::string& value,
-                  bool& matched, std::string& error) {
+// The value of --name VALUE or --name=VALUE; nothing when argv[i] is not --name.
+std::optional<Result<std::string>> option_value(int argc, char** argv, int& i,
+                                                std::string_view name) {
   std::string_view arg = argv[i];
-  matched = false;
   if (arg == name) {
-    matched = true;
-    if (i + 1 >= argc) {
-      error = std::string(name) + " needs a value.";
-      return false;
-    }
-    value = argv[++i];
-    return true;
+    if (i + 1 >= argc) return Result<std::string>::refused(std::string(name) + " needs a value.");
+    return Result<std::string>(argv[++i]);
   }
   if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-    matched = true;
-    value = std::string(arg.substr(name.size() + 1));
-    return true;
+    return Result<std::string>(std::string(arg.substr(name.size() + 1)));
   }
-  return false;
+  return std::nullopt;
 }
 
 // A control character (a line break, a CR) in a value would break the line it is written on
@@ -131,25 +123,23 @@ std::optional<NetRigAddress> split_address(const std::string& text) {
 
 }  // namespace
 
-bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::string& error) {
+Result<OptionTaken> take_rig_option(int argc, char** argv, int& i, RigOptions& options) {
   if (std::string_view(argv[i]) == "--list-rigs") {
     options.list = true;
-    return true;
+    return OptionTaken::yes;
   }
   for (std::string_view key : {"rig", "rig-file", "rig-speed", "rig-conf", "aux-width"}) {
-    std::string value;
-    bool matched = false;
-    const std::string name = "--" + std::string(key);
-    if (option_value(argc, argv, i, name, value, matched, error)) {
-      options.given = true;
-      if (const Result<void> applied = apply(options, key, value); !applied) {
-        error = applied.reason();
-      }
-      return true;
+    const std::optional<Result<std::string>> value =
+        option_value(argc, argv, i, "--" + std::string(key));
+    if (!value) continue;
+    if (!*value) return Result<OptionTaken>::refused(value->reason());
+    options.given = true;
+    if (const Result<void> applied = apply(options, key, **value); !applied) {
+      return Result<OptionTaken>::refused(applied.reason());
     }
-    if (matched) return true;
+    return OptionTaken::yes;
   }
-  return false;
+  return OptionTaken::no;
 }
 
 std::string rig_file_text(const RigOptions& options) {

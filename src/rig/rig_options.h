@@ -28,9 +28,10 @@ struct RigOptions {
   bool forget = false;  // --rig none: back to the serial line, choice dropped
 };
 
-// Takes the rig option at argv[i] (and its value, advancing i). Returns false when argv[i]
-// is no rig option; sets `error` when it is one but malformed.
-bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::string& error);
+enum class OptionTaken { no, yes };
+// Takes the rig option at argv[i] (and its value, advancing i): `no` when argv[i] is no rig
+// option; refused, with the message, when it is one but malformed.
+Result<OptionTaken> take_rig_option(int argc, char** argv, int& i, RigOptions& options);
 
 // The remembered choice as the file holds it ("rig=2028" and so on, one line each), and back.
 std::string rig_file_text(const RigOptions& options);

@@ -115,10 +115,12 @@ TEST(RigOptionValues, ControlCharactersAreRefusedAndNothingInjectsALine) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     RigOptions options;
-    std::string error;
     int i = 1;
-    ASSERT_TRUE(take_rig_option(static_cast<int>(argv.size()), argv.data(), i, options, error));
-    EXPECT_TRUE(error.starts_with(c.error)) << c.arguments.back() << ": " << error;
+    const Result<OptionTaken> taken =
+        take_rig_option(static_cast<int>(argv.size()), argv.data(), i, options);
+    ASSERT_FALSE(taken);
+    EXPECT_TRUE(taken.reason().starts_with(c.error))
+        << c.arguments.back() << ": " << taken.reason();
     EXPECT_TRUE(options.conf.empty());
     EXPECT_TRUE(options.file.empty());
   }
