@@ -205,12 +205,12 @@ std::string count_text(std::size_t count, std::string_view one, std::string_view
 // The schedule the import reads, or why nothing is written: it cannot be read, is no schedule,
 // or looks cut short without --accept-truncated.
 Result<Schedule> read_schedule(const ImportOptions& options) {
-  const BoundedRead read = read_bounded(options.schedule_path);
-  if (!read.bytes) {
-    return Result<Schedule>::refused("cannot read " + options.schedule_path + ": " + read.error +
+  const Result<std::string> read = read_bounded(options.schedule_path);
+  if (!read) {
+    return Result<Schedule>::refused("cannot read " + options.schedule_path + ": " + read.reason() +
                                      ". Nothing was written.");
   }
-  Schedule schedule = parse_schedule(*read.bytes);
+  Schedule schedule = parse_schedule(*read);
   if (!schedule.has_header || schedule.broadcasts.empty()) {
     return Result<Schedule>::refused(
         options.schedule_path + " is not a schedule: " +
