@@ -20,7 +20,7 @@ namespace {
 class SlowRig final : public RigDriver {
  public:
   std::string describe() const override { return "slow rig"; }
-  RigResult open(RigFeatures&, std::string&) override { return RigResult::ok; }
+  RigOpening open() override { return RigFeatures{}; }
   void close() override {}
   RigResult set_frequency(long long hz) override { return take(hz); }
   RigResult set_mode(int, long) override { return take(hz_); }

@@ -518,7 +518,8 @@ const App::State::FunctionKeyAction* App::State::function_key_action(int key) {
            zoom_index(s.chart, s.surface, s.labels.list, s.chart.view.segment_index);
          }
        }},
-      {kSaveDb, "", [](State& s) { save_label_file(s.labels, s.messages); }},
+      // The message line tells how the save went.
+      {kSaveDb, "", [](State& s) { static_cast<void>(save_label_file(s.labels, s.messages)); }},
       {kChanSto, "Input Memory Channel",
        [](State& s) { store_channel(s.link, reply_integer(s.reply)); }},
       {kChanRec, "Recal Memory Number",
@@ -592,9 +593,9 @@ bool App::State::save_settings(std::ostream& report) {
     report.flush();
     return false;
   }
-  const ReplaceResult written = write_settings(settings, link.memory());
-  if (written.status == ReplaceStatus::failed) {
-    report << kNotSaved << written.reason << ".\n";
+  const Result<ReplaceStatus> written = write_settings(settings, link.memory());
+  if (!written) {
+    report << kNotSaved << written.reason() << ".\n";
     report.flush();
     return false;
   }

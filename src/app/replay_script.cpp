@@ -121,8 +121,8 @@ constexpr KeyName kKeyNames[] = {
 
 }  // namespace
 
-Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number) {
-  using Refused = Parsed<std::optional<ScriptCommand>>;
+Result<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number) {
+  using Refused = Result<std::optional<ScriptCommand>>;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.empty() || line.front() == '#') return std::optional<ScriptCommand>();
   ScriptCommand cmd;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/parsed.h"
 #include "platform/platform.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -54,7 +54,7 @@ struct Script {
 
 // Parses one line: its command, nothing for a blank or comment line, or refused with the
 // message for an unknown or malformed one.
-Parsed<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number);
+Result<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number);
 Script parse_script(std::string_view text);
 // A key's name in a script ("F10", "Shift+Tab", "PageUp", "x"), or nothing.
 std::optional<KeyPress> parse_key_name(std::string_view name);

@@ -21,26 +21,26 @@ std::string quoted(std::string_view word) {
 
 }  // namespace
 
-Parsed<long long> receiver_frequency(long long hz) {
+Result<long long> receiver_frequency(long long hz) {
   const auto lowest = static_cast<long long>(kReceiverMinKhz * 1000);
   const auto highest = static_cast<long long>(kReceiverMaxKhz * 1000);
   if (hz < lowest || hz > highest) {
     char text[128];
     std::snprintf(text, sizeof text, "%lld.%06lld MHz is outside the receiver's range, %s",
                   hz / 1000000, hz % 1000000, "0.09 to 33.999 MHz");
-    return Parsed<long long>::refused(text);
+    return Result<long long>::refused(text);
   }
   if (hz % kReceiverStepHz != 0) {
     char text[128];
     std::snprintf(text, sizeof text, "%lld.%06lld MHz is not on the receiver's 10 Hz steps",
                   hz / 1000000, hz % 1000000);
-    return Parsed<long long>::refused(text);
+    return Result<long long>::refused(text);
   }
   return hz;
 }
 
-Parsed<ChannelSettings> decode_channel(std::string_view commands) {
-  using Result = Parsed<ChannelSettings>;
+Result<ChannelSettings> decode_channel(std::string_view commands) {
+  using Decoded = Result<ChannelSettings>;
   ChannelSettings settings;
   std::optional<long long> hz;
   std::optional<int> mode;
@@ -53,18 +53,18 @@ Parsed<ChannelSettings> decode_channel(std::string_view commands) {
     std::optional<int>* slot = nullptr;
     switch (word[0]) {
       case 'F': {
-        if (hz) return Result::refused("It holds two frequencies");
+        if (hz) return Decoded::refused("It holds two frequencies");
         if (word.size() < 9 || word.size() > 10 ||
             word.substr(1).find_first_not_of("0123456789") != std::string_view::npos) {
-          return Result::refused(quoted(word) + " is no frequency command");
+          return Decoded::refused(quoted(word) + " is no frequency command");
         }
         hz = std::stoll(std::string(word.substr(1))) * kReceiverStepHz;
         continue;
       }
       case 'D':
-        if (mode) return Result::refused("It holds two modes");
+        if (mode) return Decoded::refused("It holds two modes");
         mode = one_digit(word, static_cast<int>(kReceiverModes.size()) - 1);
-        if (!mode) return Result::refused(quoted(word) + " is no mode command");
+        if (!mode) return Decoded::refused(quoted(word) + " is no mode command");
         continue;
       case 'B':
         slot = &settings.bandwidth;
@@ -79,17 +79,17 @@ Parsed<ChannelSettings> decode_channel(std::string_view commands) {
         digit = one_digit(word, 1);
         break;
       default:
-        return Result::refused(quoted(word) + " is no setting a channel keeps");
+        return Decoded::refused(quoted(word) + " is no setting a channel keeps");
     }
-    if (!digit) return Result::refused(quoted(word) + " is no setting a channel keeps");
+    if (!digit) return Decoded::refused(quoted(word) + " is no setting a channel keeps");
     if (slot->has_value())
-      return Result::refused("It holds two commands " + std::string(1, word[0]));
+      return Decoded::refused("It holds two commands " + std::string(1, word[0]));
     *slot = digit;
   }
-  if (!hz) return Result::refused("It holds no frequency");
-  if (!mode) return Result::refused("It holds no mode");
-  const Parsed<long long> frequency = receiver_frequency(*hz);
-  if (!frequency) return Result::refused(frequency.reason());
+  if (!hz) return Decoded::refused("It holds no frequency");
+  if (!mode) return Decoded::refused("It holds no mode");
+  const Result<long long> frequency = receiver_frequency(*hz);
+  if (!frequency) return Decoded::refused(frequency.reason());
   settings.hz = *hz;
   settings.mode = *mode;
   return settings;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -21,11 +21,11 @@ struct ChannelSettings {
 // The settings of a channel's commands; refused (with a sentence without its full stop) when
 // a command is none a channel keeps, a kind comes twice, the frequency or the mode is missing
 // or the frequency lies outside the receiver's range.
-Parsed<ChannelSettings> decode_channel(std::string_view commands);
+Result<ChannelSettings> decode_channel(std::string_view commands);
 std::string encode_channel(const ChannelSettings& settings);
 
 // Whether the frequency is one the receiver tunes to: within its range, on its 10 Hz steps.
 // The reason says which it is not.
-Parsed<long long> receiver_frequency(long long hz);
+Result<long long> receiver_frequency(long long hz);
 
 }  // namespace meridan

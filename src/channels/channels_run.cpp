@@ -27,9 +27,9 @@ int export_channels(const std::string& path, std::ostream& out, std::ostream& er
     err << "Nothing was exported.\n";
     return 1;
   }
-  const ReplaceResult written = replace_file(path, csv.text);
-  if (written.status == ReplaceStatus::failed) {
-    err << "Could not write " << path << ": " << written.reason << ".\n";
+  const Result<ReplaceStatus> written = replace_file(path, csv.text);
+  if (!written) {
+    err << "Could not write " << path << ": " << written.reason() << ".\n";
     return 1;
   }
   const std::size_t lines =
@@ -39,25 +39,25 @@ int export_channels(const std::string& path, std::ostream& out, std::ostream& er
 }
 
 int import_channels(const std::string& path, std::ostream& out, std::ostream& err) {
-  const std::optional<std::string> text = read_regular_file(path);
-  if (!text) {
-    err << "Could not read " << path << ": it is missing or no regular file.\n";
-    return 1;
-  }
-  if (text->size() > kLargestImport) {
+  const FileRead read = read_regular_file_with_state(path, kLargestImport);
+  if (read.cut) {
     err << "Could not read " << path << ": it is larger than 4 MB.\n";
     return 1;
   }
-  const ChirpImport csv = read_chirp_csv(*text);
+  if (!read.complete) {
+    err << "Could not read " << path << ": it is missing or no regular file.\n";
+    return 1;
+  }
+  const ChirpImport csv = read_chirp_csv(*read.bytes);
   if (!csv.faults.empty()) {
     for (const std::string& fault : csv.faults) err << path << " " << fault << ".\n";
     err << "Nothing was imported: " << kChannelFile << " is as it was.\n";
     return 1;
   }
   ChannelFile channels{std::string(kChannelFile)};
-  const ReplaceResult written = channels.replace_all(csv.channels);
-  if (written.status == ReplaceStatus::failed) {
-    err << "Could not update " << kChannelFile << ": " << written.reason << ".\n";
+  const Result<ReplaceStatus> written = channels.replace_all(csv.channels);
+  if (!written) {
+    err << "Could not update " << kChannelFile << ": " << written.reason() << ".\n";
     return 1;
   }
   out << "Imported " << plural(csv.channels.size()) << " into " << kChannelFile << ".\n";

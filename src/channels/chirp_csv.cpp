@@ -97,7 +97,7 @@ bool all_digits(std::string_view text) {
 
 // CHIRP's frequency forms: MHz with up to six decimals ("7.100000", "7.1", "7"), or with
 // " MHz" after it.
-Parsed<long long> parse_frequency(std::string_view text) {
+Result<long long> parse_frequency(std::string_view text) {
   text = trimmed(text);
   if (text.ends_with(" MHz")) text = trimmed(text.substr(0, text.size() - 4));
   const std::size_t dot = text.find('.');
@@ -106,7 +106,7 @@ Parsed<long long> parse_frequency(std::string_view text) {
       dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
   if ((!whole.empty() && !all_digits(whole)) || (!fraction.empty() && !all_digits(fraction)) ||
       (whole.empty() && fraction.empty()) || fraction.size() > 6 || whole.size() > 6) {
-    return Parsed<long long>::refused("\"" + std::string(text) + "\" is no frequency in MHz");
+    return Result<long long>::refused("\"" + std::string(text) + "\" is no frequency in MHz");
   }
   long long hz = whole.empty() ? 0 : std::stoll(std::string(whole)) * 1000000;
   long long scale = 100000;
@@ -170,7 +170,7 @@ ChirpExport chirp_csv_text(const StoredChannels& channels) {
   ChirpExport out;
   out.text = std::string(kChirpHeader) + "\r\n";
   for (const auto& [number, commands] : channels) {
-    const Parsed<ChannelSettings> settings = decode_channel(commands);
+    const Result<ChannelSettings> settings = decode_channel(commands);
     if (!settings) {
       out.faults.push_back("channel " + std::to_string(number) + ": " + settings.reason());
       continue;
@@ -234,7 +234,7 @@ ChirpImport read_chirp_csv(std::string_view text) {
     }
     lines_of[number] = record.line;
     ChannelSettings settings;
-    const Parsed<long long> hz = parse_frequency(record.fields[*frequency]);
+    const Result<long long> hz = parse_frequency(record.fields[*frequency]);
     if (!hz) {
       in.faults.push_back(at + hz.reason());
       continue;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 

@@ -3,8 +3,8 @@
 
 namespace meridan {
 
-Parsed<std::vector<CsvRecord>> read_csv_records(std::string_view text) {
-  using Result = Parsed<std::vector<CsvRecord>>;
+Result<std::vector<CsvRecord>> read_csv_records(std::string_view text) {
+  using Records = Result<std::vector<CsvRecord>>;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<CsvRecord> records;
   std::size_t at = 0;
@@ -19,8 +19,8 @@ Parsed<std::vector<CsvRecord>> read_csv_records(std::string_view text) {
         ++at;
         while (true) {
           if (at >= text.size()) {
-            return Result::refused("line " + std::to_string(opened) +
-                                   ": a quoted field is not closed");
+            return Records::refused("line " + std::to_string(opened) +
+                                    ": a quoted field is not closed");
           }
           const char c = text[at++];
           if (c == '"') {
@@ -35,7 +35,7 @@ Parsed<std::vector<CsvRecord>> read_csv_records(std::string_view text) {
           field += c;
         }
         if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n') {
-          return Result::refused("line " + std::to_string(line) + ": text after a quoted field");
+          return Records::refused("line " + std::to_string(line) + ": text after a quoted field");
         }
       } else {
         while (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n') {

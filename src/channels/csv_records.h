@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -17,6 +17,6 @@ struct CsvRecord {
 
 // The records in order (a UTF-8 byte order mark at the start is passed over). Refused with
 // "line N: ..." when a quoted field is not closed or text follows its closing quote.
-Parsed<std::vector<CsvRecord>> read_csv_records(std::string_view text);
+Result<std::vector<CsvRecord>> read_csv_records(std::string_view text);
 
 }  // namespace meridan

@@ -129,22 +129,27 @@ SettingsFileState read_settings(Settings& settings, CommandMemory& memory,
   memory = CommandMemory{};
   const std::string name(kSettingsFile);
   SettingsFileState state;
-  OpenedFile opened = try_open_regular_file(name);
-  if (opened.status == OpenStatus::missing) {
-    if (create_settings_file(settings, memory, err)) opened = try_open_regular_file(name);
-  } else if (opened.status == OpenStatus::refused) {
+  FileRead read = read_regular_file_with_state(name);
+  if (read.status == OpenStatus::missing) {
+    if (create_settings_file(settings, memory, err)) read = read_regular_file_with_state(name);
+  } else if (read.status == OpenStatus::refused) {
     // There but not to be read (no permission, a directory, a FIFO, another user's link): the
     // run goes on as with a file that can be neither read nor created, and nothing replaces
     // what the file holds.
-    err << name << ": " << opened.why << ".\n" << kCannotCreate;
-    state.left_alone_because = opened.why;
+    err << name << ": " << read.why << ".\n" << kCannotCreate;
+    state.left_alone_because = read.why;
   }
   // A link to /dev/null reads as an empty file. The descriptor is non-blocking: a read that
-  // would wait ends the file.
-  const auto read_chunk = [&opened](char* buffer, std::size_t size) {
-    return std::fread(buffer, 1, size, opened.file.get());
-  };
-  if (opened.file) read_lines(read_chunk, settings, memory, hooks);
+  // would wait ends the file, and the lines read before a failed read count.
+  if (read.bytes) {
+    std::string_view rest = *read.bytes;
+    const auto read_chunk = [&rest](char* buffer, std::size_t size) {
+      const std::size_t taken = rest.copy(buffer, size);
+      rest.remove_prefix(taken);
+      return taken;
+    };
+    read_lines(read_chunk, settings, memory, hooks);
+  }
   derive_values(settings);
   return state;
 }
@@ -165,13 +170,13 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   // Written whole in one atomic step, so a full disk or a write that fails leaves no empty
   // file behind.
   const std::string name(kSettingsFile);
-  const ReplaceResult written = write_settings(settings, memory);
-  if (written.status == ReplaceStatus::failed) {
-    err << name << ": " << written.reason << ".\n" << kCannotCreate;
+  const Result<ReplaceStatus> written = write_settings(settings, memory);
+  if (!written) {
+    err << name << ": " << written.reason() << ".\n" << kCannotCreate;
     return false;
   }
-  const OpenedFile opened = try_open_regular_file(name);
-  if (!opened.file && opened.status != OpenStatus::null_device) {
+  const FileRead opened = read_regular_file_with_state(name);
+  if (!opened.bytes && opened.status != OpenStatus::null_device) {
     err << name << ": " << (opened.why.empty() ? std::strerror(ENOENT) : opened.why) << ".\n"
         << "Could not create or open MERIDAN.INI\n";
     return false;
@@ -179,7 +184,7 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
   return true;
 }
 
-ReplaceResult write_settings(const Settings& settings, const CommandMemory& memory) {
+Result<ReplaceStatus> write_settings(const Settings& settings, const CommandMemory& memory) {
   return replace_file(std::string(kSettingsFile), file_text(settings, memory));
 }
 

@@ -67,6 +67,6 @@ bool create_settings_file(const Settings& settings, const CommandMemory& memory,
 // Replaces MERIDAN.INI (the target, when it is a symbolic link) with the 12 lines, atomically:
 // when it failed (with its reason) the old file is still there, whole; a link to /dev/null
 // discards the lines.
-ReplaceResult write_settings(const Settings& settings, const CommandMemory& memory);
+Result<ReplaceStatus> write_settings(const Settings& settings, const CommandMemory& memory);
 
 }  // namespace meridan

@@ -48,12 +48,13 @@ Options parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    std::string rig_error;
-    if (meridan::take_rig_option(argc, argv, i, options.rig, rig_error)) {
-      if (!rig_error.empty()) {
-        std::cout << rig_error << '\n';
-        options.bad = true;
-      }
+    const meridan::Result<meridan::OptionTaken> rig_option =
+        meridan::take_rig_option(argc, argv, i, options.rig);
+    if (!rig_option) {
+      std::cout << rig_option.reason() << '\n';
+      options.bad = true;
+    } else if (rig_option == meridan::OptionTaken::yes) {
+      // Taken into options.rig.
     } else if (arg == "--desktop") {
       options.desktop = true;
     } else if (arg == "--rigctld") {
@@ -74,10 +75,8 @@ Options parse_options(int argc, char** argv) {
 }
 
 void remember(const meridan::RigOptions& rig) {
-  const meridan::RememberResult remembered = meridan::remember_rig_choice(rig);
-  if (remembered.status == meridan::RememberStatus::failed) {
-    std::cout << remembered.error << '\n';
-  }
+  const meridan::Result<meridan::RememberStatus> remembered = meridan::remember_rig_choice(rig);
+  if (!remembered) std::cout << remembered.reason() << '\n';
 }
 
 // A start from the desktop's menu runs where the desktop keeps a program's files:
@@ -129,7 +128,7 @@ int main(int argc, char** argv) {
   // not open its window keeps no new choice.
   std::optional<meridan::RigOptions> to_remember;
   {
-    const meridan::Parsed<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
+    const meridan::Result<meridan::RigOptions> settled = meridan::settle_rig_choice(options.rig);
     if (!settled) {
       if (!options.desktop) {
         std::cout << settled.reason() << '\n';
@@ -139,7 +138,14 @@ int main(int argc, char** argv) {
     } else {
       const meridan::RigOptions& rig = *settled;
       std::string error;
-      if (rig.model > 0) receiver = meridan::make_rig_receiver(rig, error);
+      if (rig.model > 0) {
+        auto made = meridan::make_rig_receiver(rig);
+        if (made) {
+          receiver = std::move(*made);
+        } else {
+          error = made.reason();
+        }
+      }
       if (rig.model > 0 && !receiver) {
         if (!options.desktop) {
           std::cout << error << '\n';
@@ -159,11 +165,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<meridan::RigctlServer> rigctld;
   if (options.rigctld) {
     meridan::ListenResult opened = meridan::RigctlServer::open(options.rigctld_at);
-    if (opened.status != meridan::ListenStatus::listening) {
-      std::cout << opened.error << '\n';
+    if (!opened) {
+      std::cout << opened.reason() << '\n';
       return 1;
     }
-    rigctld = std::move(opened.server);
+    rigctld = std::move(*opened);
     if (rigctld->exposed()) std::cout << rigctld->exposure_warning() << std::endl;
   }
 

@@ -37,26 +37,27 @@ std::optional<std::string> refusal(const struct stat& entry) {
 
 }  // namespace
 
-BoundedRead read_bounded(const std::string& path, std::size_t byte_limit, std::size_t line_limit,
-                         std::chrono::milliseconds patience) {
+Result<std::string> read_bounded(const std::string& path, std::size_t byte_limit,
+                                 std::size_t line_limit, std::chrono::milliseconds patience) {
+  using Read = Result<std::string>;
   // A device is not even opened: opening some of them does something.
   struct stat entry {};
   if (::stat(path.c_str(), &entry) == 0) {
-    if (auto refused = refusal(entry)) return {std::nullopt, *refused};
+    if (auto refused = refusal(entry)) return Read::refused(*refused);
   }
   struct statfs system {};
   if (::statfs(path.c_str(), &system) == 0 && is_kernel_file_system(system)) {
-    return {std::nullopt, std::string(kKernelFile)};
+    return Read::refused(std::string(kKernelFile));
   }
   // Opened without blocking, so a FIFO that no one writes to cannot hold the open (a read of it
   // then ends at once); the reads stay non-blocking, and a pipe whose writer sends nothing
   // for the whole patience is refused, while a slow writer such as a download is waited for.
   const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-  if (!file.valid()) return {std::nullopt, std::strerror(errno)};
-  if (::fstat(file.get(), &entry) != 0) return {std::nullopt, std::strerror(errno)};
-  if (auto refused = refusal(entry)) return {std::nullopt, *refused};
+  if (!file.valid()) return Read::refused(std::strerror(errno));
+  if (::fstat(file.get(), &entry) != 0) return Read::refused(std::strerror(errno));
+  if (auto refused = refusal(entry)) return Read::refused(*refused);
   if (::fstatfs(file.get(), &system) == 0 && is_kernel_file_system(system)) {
-    return {std::nullopt, std::string(kKernelFile)};
+    return Read::refused(std::string(kKernelFile));
   }
   std::string bytes;
   char chunk[1 << 16];
@@ -71,14 +72,14 @@ BoundedRead read_bounded(const std::string& path, std::size_t byte_limit, std::s
         const int ready = ::poll(&wait, 1, static_cast<int>(patience.count()));
         if (ready == 0) {
           const long long ms = patience.count();
-          return {std::nullopt, "nothing came through it for " +
-                                    (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s"
-                                                    : std::to_string(ms) + " ms")};
+          return Read::refused(
+              "nothing came through it for " +
+              (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms"));
         }
-        if (ready < 0 && errno != EINTR) return {std::nullopt, std::strerror(errno)};
+        if (ready < 0 && errno != EINTR) return Read::refused(std::strerror(errno));
         continue;
       }
-      return {std::nullopt, std::strerror(errno)};
+      return Read::refused(std::strerror(errno));
     }
     if (got == 0) break;
     const auto count = static_cast<std::size_t>(got);
@@ -88,17 +89,17 @@ BoundedRead read_bounded(const std::string& path, std::size_t byte_limit, std::s
         line_length = 0;
         ++line_number;
       } else if (++line_length > line_limit) {
-        return {std::nullopt, "line " + std::to_string(line_number) + " is longer than " +
-                                  std::to_string(line_limit) + " bytes, which no schedule has"};
+        return Read::refused("line " + std::to_string(line_number) + " is longer than " +
+                             std::to_string(line_limit) + " bytes, which no schedule has");
       }
     }
     if (bytes.size() + count > byte_limit) {
-      return {std::nullopt, "it is larger than " + std::to_string(byte_limit >> 20) +
-                                " MB, which no schedule is"};
+      return Read::refused("it is larger than " + std::to_string(byte_limit >> 20) +
+                           " MB, which no schedule is");
     }
     bytes.append(chunk, count);
   }
-  return {std::move(bytes), {}};
+  return bytes;
 }
 
 }  // namespace meridan

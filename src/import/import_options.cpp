@@ -44,8 +44,8 @@ std::string weekday_choices() {
 
 }  // namespace
 
-Parsed<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments) {
-  using Refused = Parsed<ImportOptions>;
+Result<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments) {
+  using Refused = Result<ImportOptions>;
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") {
       ImportOptions help;

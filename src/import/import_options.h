@@ -8,7 +8,7 @@
 #include "import/hour_merge.h"
 #include "import/hour_plan.h"
 #include "import/short_name.h"
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -48,6 +48,6 @@ constexpr const char* kImportUsage =
 // The arguments after the program's name ("eibi", the options, FILE in any order after
 // "eibi"); refused, with the reason, when they are not a valid command. --help anywhere asks
 // for the usage alone.
-Parsed<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments);
+Result<ImportOptions> parse_import_arguments(const std::vector<std::string>& arguments);
 
 }  // namespace meridan

@@ -27,6 +27,7 @@
 #include "labels/schedule_details.h"
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
+#include "platform/result.h"
 #include "platform/unique_fd.h"
 
 namespace meridan {
@@ -70,12 +71,11 @@ HourFile read_hour_file(const std::string& path) {
   auto bytes = read_regular_file(path);
   if (!bytes) {
     const int read_errno = errno;
-    const LinkEnd link = follow_links(path);
+    const Result<LinkEnd> link = follow_links(path);
     return refused_hour_file(
-        link.status == LinkStatus::refused
-            ? path + ": " + link.why
-            : "cannot read " + path +
-                  (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : ""));
+        !link ? path + ": " + link.reason()
+              : "cannot read " + path +
+                    (read_errno != 0 ? ": " + std::string(std::strerror(read_errno)) : ""));
   }
   file.status = HourFileStatus::read;
   file.bytes = std::move(*bytes);
@@ -139,8 +139,10 @@ void print_changes(std::ostream& out, const std::string& path, const HourMerge& 
 std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
   const std::string name(kSettingsFile);
   // Opened as MERIDAN opens it: never through another user's link, never a FIFO or device.
-  const OpenedFile opened = try_open_regular_file(name);
-  if (opened.status == OpenStatus::missing) {
+  // What goes past the limit is not read.
+  constexpr std::size_t kLimit = 1u << 16;
+  FileRead read = read_regular_file_with_state(name, kLimit);
+  if (read.status == OpenStatus::missing) {
     out << "No " << name << " here: using MERIDAN's built-in data path " << Settings{}.datapath
         << ".\n";
     return Settings{};
@@ -150,18 +152,9 @@ std::optional<Settings> current_settings(std::ostream& out, std::ostream& err) {
         << ". Its data path is unknown, so nothing was written.\n";
     return std::nullopt;
   };
-  if (opened.status == OpenStatus::refused) return refuse(opened.why);
-  constexpr std::size_t kLimit = 1u << 16;
-  std::string bytes;
-  if (opened.file) {
-    char chunk[4096];
-    std::size_t got = 0;
-    while (bytes.size() < kLimit &&
-           (got = std::fread(chunk, 1, sizeof chunk, opened.file.get())) > 0) {
-      bytes.append(chunk, got);
-    }
-    if (std::ferror(opened.file.get())) return refuse(std::strerror(errno));
-  }
+  if (read.status == OpenStatus::refused) return refuse(read.why);
+  if (read.bytes && !read.complete && !read.cut) return refuse(read.why);
+  const std::string bytes = std::move(read.bytes).value_or(std::string());
   std::istringstream in(bytes);
   Settings settings;
   CommandMemory memory;
@@ -210,57 +203,60 @@ std::string count_text(std::size_t count, std::string_view one, std::string_view
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-}  // namespace
-
-int run_import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  const BoundedRead read = read_bounded(options.schedule_path);
-  if (!read.bytes) {
-    err << "meridan-import: cannot read " << options.schedule_path << ": " << read.error
-        << ". Nothing was written.\n";
-    return kImportFailed;
+// The schedule the import reads, or why nothing is written: it cannot be read, is no schedule,
+// or looks cut short without --accept-truncated.
+Result<Schedule> read_schedule(const ImportOptions& options) {
+  const Result<std::string> read = read_bounded(options.schedule_path);
+  if (!read) {
+    return Result<Schedule>::refused("cannot read " + options.schedule_path + ": " + read.reason() +
+                                     ". Nothing was written.");
   }
-  const Schedule schedule = parse_schedule(*read.bytes);
+  Schedule schedule = parse_schedule(*read);
   if (!schedule.has_header || schedule.broadcasts.empty()) {
-    err << "meridan-import: " << options.schedule_path << " is not a schedule: "
-        << (schedule.has_header
-                ? (schedule.out_of_range.empty()
-                       ? "no line in it is a well-formed broadcast"
-                       : "none of its broadcasts is on a frequency from " +
-                             whole_khz(kLowestLabelKhz) + " to " + whole_khz(kHighestLabelKhz) +
-                             " kHz")
-                : "it does not start with the header line \"kHz:75;Time(UTC):93;...\"")
-        << ". Nothing was written.\n";
-    return kImportFailed;
+    return Result<Schedule>::refused(
+        options.schedule_path + " is not a schedule: " +
+        (schedule.has_header
+             ? (schedule.out_of_range.empty() ? "no line in it is a well-formed broadcast"
+                                              : "none of its broadcasts is on a frequency from " +
+                                                    whole_khz(kLowestLabelKhz) + " to " +
+                                                    whole_khz(kHighestLabelKhz) + " kHz")
+             : "it does not start with the header line \"kHz:75;Time(UTC):93;...\"") +
+        ". Nothing was written.");
   }
   if (!schedule.truncated.empty() && !options.accept_truncated) {
-    err << "meridan-import: " << options.schedule_path << " looks cut short: " << schedule.truncated
-        << ". Nothing was written; fetch the file again, or give "
-        << "--accept-truncated to import what it holds.\n";
-    return kImportFailed;
+    return Result<Schedule>::refused(options.schedule_path +
+                                     " looks cut short: " + schedule.truncated +
+                                     ". Nothing was written; fetch the file again, or give "
+                                     "--accept-truncated to import what it holds.");
   }
+  return schedule;
+}
 
-  const bool dry_run = options.write_mode == WriteMode::dry_run;
-  const auto found_settings = current_settings(out, err);
-  if (!found_settings) return kImportFailed;
-  const Settings& settings = *found_settings;
-  const std::string directory = data_directory(settings.datapath);
+// The data directory the hour files go to, made unless this is a dry run; refused when it is
+// reached through another user's link or cannot be made.
+Result<void> ready_data_directory(const std::string& directory, bool dry_run) {
   // The folder obeys the rule its files do: another user's link there is not written through.
-  if (const LinkEnd folder = follow_folder_links(directory.empty() ? "." : directory);
-      folder.status == LinkStatus::refused) {
-    err << "meridan-import: the data directory " << directory << " " << folder.why
-        << ". Nothing was written.\n";
-    return kImportFailed;
+  if (const Result<LinkEnd> folder = follow_folder_links(directory.empty() ? "." : directory);
+      !folder) {
+    return Result<void>::refused("the data directory " + directory + " " + folder.reason() +
+                                 ". Nothing was written.");
   }
   if (!directory.empty() && !dry_run) {
     std::error_code code;
     fs::create_directories(directory, code);
     if (!fs::is_directory(directory)) {
-      err << "meridan-import: the data directory " << directory << " cannot be made"
-          << (code ? ": " + code.message() : std::string()) << ". Nothing was written.\n";
-      return kImportFailed;
+      return Result<void>::refused("the data directory " + directory + " cannot be made" +
+                                   (code ? ": " + code.message() : std::string()) +
+                                   ". Nothing was written.");
     }
   }
+  return {};
+}
 
+// What the schedule holds and how it is imported, before the hours are.
+void print_schedule_report(std::ostream& out, const ImportOptions& options,
+                           const Schedule& schedule) {
+  const bool dry_run = options.write_mode == WriteMode::dry_run;
   out << "Schedule " << options.schedule_path << ": "
       << count_text(schedule.broadcasts.size(), "broadcast", "broadcasts") << ", "
       << count_text(schedule.malformed.size(), "line", "lines") << " skipped as malformed";
@@ -285,93 +281,119 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
   out << "Hours " << filter_text(options.filter) << ", MERIDAN's clock at UTC"
       << (options.clock_offset < 0 ? "" : "+") << options.clock_offset
       << (dry_run ? ". Dry run: nothing is written.\n" : ".\n");
+}
 
-  const ImportPlan plan = plan_import(schedule.broadcasts, options.filter, options.name_width);
-  std::vector<TableRow> rows;
+// What one import shares over its hours.
+struct ImportJob {
+  const ImportOptions& options;
+  const Schedule& schedule;
+  const Settings& settings;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// How one hour went: its row of the summary, when its hour file was merged (even if its
+// details file then could not be written), and whether anything failed.
+struct HourOutcome {
+  std::optional<TableRow> row;
+  bool failed = false;
+};
+
+HourOutcome hour_failed() {
+  return HourOutcome{std::nullopt, true};
+}
+
+// Merges the planned labels of one hour of the schedule into its hour file (and the details
+// file beside it), or says what is left as it is.
+HourOutcome import_hour(const ImportJob& job, int hour, const HourLabels& planned) {
+  const ImportOptions& options = job.options;
+  std::ostream& out = job.out;
+  std::ostream& err = job.err;
+  const bool dry_run = options.write_mode == WriteMode::dry_run;
+  const int database = hour_of_day(hour + options.clock_offset);
+  const std::string path = hour_file_name(job.settings.datapath, database);
+  const HourFile file = read_hour_file(path);
+  if (file.status == HourFileStatus::refused) {
+    err << "meridan-import: " << file.refusal << ": hour " << hour << " left as it is.\n";
+    return hour_failed();
+  }
+  const HourMerge merge = merge_labels(file.labels, planned.labels, options.existing_labels);
+  const std::string text = label_file_text(merge.labels, LabelsWritten::every_label);
+  const bool changes = !file.exists() || text != file.bytes;
+  const std::string backup = path + std::string(kBackupSuffix);
+  const bool make_backup = changes && file.exists() && !fs::exists(fs::symlink_status(backup));
+  if (changes && !file.bad_lines.empty()) {
+    const bool one = file.bad_lines.size() == 1;
+    out << "  " << path << (one ? ": line " : ": lines ") << line_list(file.bad_lines)
+        << (one ? " holds" : " hold") << " no label and" << (one ? " is" : " are") << " left out ("
+        << (make_backup ? "the file as it is now is kept as " + backup
+                        : backup + " holds the file as it was before the first import")
+        << ").\n";
+  }
+  // Each change is listed only when asked for: a season's schedule makes tens of
+  // thousands of them, and the summary below counts them per hour.
+  if (options.verbose) print_changes(out, path, merge);
+  HourOutcome outcome;
+  if (dry_run) {
+    if (make_backup && options.verbose) {
+      out << "  " << path << ": would keep a copy as " << backup << "\n";
+    }
+  } else {
+    if (changes) {
+      if (make_backup) {
+        const Result<ReplaceStatus> kept = replace_file(backup, file.bytes);
+        if (!kept) {
+          err << "meridan-import: cannot write " << backup << " (" << kept.reason() << "): " << path
+              << " left as it is.\n";
+          return hour_failed();
+        }
+      }
+      // Under the file's lock: labels another program added since it was read stay.
+      int taken = 0;
+      const Result<ReplaceStatus> written =
+          rewrite_file(path, [&](const std::optional<std::string>& now) {
+            if (!now || *now == file.bytes) return text;
+            LabelList labels = merge.labels;
+            taken = take_labels_added_elsewhere(
+                file.exists() ? std::optional(file.bytes) : std::nullopt, *now, labels);
+            return label_file_text(labels, LabelsWritten::every_label);
+          });
+      if (!written) {
+        err << "meridan-import: cannot write " << path << " (" << written.reason()
+            << "): it is left as it was.\n";
+        return hour_failed();
+      }
+      if (taken > 0) {
+        out << "  " << path << ": " << taken
+            << " labels another program added since it was read are kept.\n";
+      }
+    }
+    const std::string details_path = details_file_name(path);
+    const auto details = planned.named_by.empty()
+                             ? std::nullopt
+                             : merged_details(path, planned, job.schedule.broadcasts);
+    if (details) {
+      const Result<ReplaceStatus> written = replace_file(details_path, *details);
+      if (!written) {
+        err << "meridan-import: cannot write " << details_path << " (" << written.reason()
+            << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
+        outcome.failed = true;
+      }
+    }
+  }
+  outcome.row = TableRow{two_digits(hour), path, merge.counts};
+  return outcome;
+}
+
+// The table of the hours and what the plan chose, after the hours.
+void print_import_summary(std::ostream& out, const ImportOptions& options, const ImportPlan& plan,
+                          std::vector<TableRow> rows) {
   MergeCounts total;
-  int status = kImportOk;
-  for (int hour = 0; hour < kHoursPerDay; ++hour) {
-    const HourLabels& planned = plan.hours[static_cast<std::size_t>(hour)];
-    const int database = hour_of_day(hour + options.clock_offset);
-    const std::string path = hour_file_name(settings.datapath, database);
-    const HourFile file = read_hour_file(path);
-    if (file.status == HourFileStatus::refused) {
-      err << "meridan-import: " << file.refusal << ": hour " << hour << " left as it is.\n";
-      status = kImportFailed;
-      continue;
-    }
-    const HourMerge merge = merge_labels(file.labels, planned.labels, options.existing_labels);
-    const std::string text = label_file_text(merge.labels, LabelsWritten::every_label);
-    const bool changes = !file.exists() || text != file.bytes;
-    const std::string backup = path + std::string(kBackupSuffix);
-    const bool make_backup = changes && file.exists() && !fs::exists(fs::symlink_status(backup));
-    if (changes && !file.bad_lines.empty()) {
-      const bool one = file.bad_lines.size() == 1;
-      out << "  " << path << (one ? ": line " : ": lines ") << line_list(file.bad_lines)
-          << (one ? " holds" : " hold") << " no label and" << (one ? " is" : " are")
-          << " left out ("
-          << (make_backup ? "the file as it is now is kept as " + backup
-                          : backup + " holds the file as it was before the first import")
-          << ").\n";
-    }
-    // Each change is listed only when asked for: a season's schedule makes tens of
-    // thousands of them, and the summary below counts them per hour.
-    if (options.verbose) print_changes(out, path, merge);
-    if (dry_run) {
-      if (make_backup && options.verbose) {
-        out << "  " << path << ": would keep a copy as " << backup << "\n";
-      }
-    } else {
-      if (changes) {
-        if (make_backup) {
-          const ReplaceResult kept = replace_file(backup, file.bytes);
-          if (kept.status == ReplaceStatus::failed) {
-            err << "meridan-import: cannot write " << backup << " (" << kept.reason << "): " << path
-                << " left as it is.\n";
-            status = kImportFailed;
-            continue;
-          }
-        }
-        // Under the file's lock: labels another program added since it was read stay.
-        int taken = 0;
-        const ReplaceResult written =
-            rewrite_file(path, [&](const std::optional<std::string>& now) {
-              if (!now || *now == file.bytes) return text;
-              LabelList labels = merge.labels;
-              taken = take_labels_added_elsewhere(
-                  file.exists() ? std::optional(file.bytes) : std::nullopt, *now, labels);
-              return label_file_text(labels, LabelsWritten::every_label);
-            });
-        if (written.status == ReplaceStatus::failed) {
-          err << "meridan-import: cannot write " << path << " (" << written.reason
-              << "): it is left as it was.\n";
-          status = kImportFailed;
-          continue;
-        }
-        if (taken > 0) {
-          out << "  " << path << ": " << taken
-              << " labels another program added since it was read are kept.\n";
-        }
-      }
-      const std::string details_path = details_file_name(path);
-      const auto details = planned.named_by.empty()
-                               ? std::nullopt
-                               : merged_details(path, planned, schedule.broadcasts);
-      if (details) {
-        const ReplaceResult written = replace_file(details_path, *details);
-        if (written.status == ReplaceStatus::failed) {
-          err << "meridan-import: cannot write " << details_path << " (" << written.reason
-              << "): the dial's readout of hour " << hour << " lacks the schedule's details.\n";
-          status = kImportFailed;
-        }
-      }
-    }
-    const MergeCounts& counts = merge.counts;
-    total.added += counts.added;
-    total.kept += counts.kept;
-    total.replaced += counts.replaced;
-    total.same += counts.same;
-    rows.push_back({two_digits(hour), path, counts});
+  for (const TableRow& row : rows) {
+    total.added += row.counts.added;
+    total.kept += row.counts.kept;
+    total.replaced += row.counts.replaced;
+    total.same += row.counts.same;
   }
   rows.push_back({"all", "", total});
   out << "Labels per hour file:\n" << summary_table(rows);
@@ -390,6 +412,37 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
     out << "Labels already in the files were kept; --replace gives their frequencies the "
         << "imported names.\n";
   }
+}
+
+}  // namespace
+
+int run_import(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  const Result<Schedule> schedule = read_schedule(options);
+  if (!schedule) {
+    err << "meridan-import: " << schedule.reason() << "\n";
+    return kImportFailed;
+  }
+  const auto found_settings = current_settings(out, err);
+  if (!found_settings) return kImportFailed;
+  const Settings& settings = *found_settings;
+  const Result<void> directory = ready_data_directory(data_directory(settings.datapath),
+                                                      options.write_mode == WriteMode::dry_run);
+  if (!directory) {
+    err << "meridan-import: " << directory.reason() << "\n";
+    return kImportFailed;
+  }
+  print_schedule_report(out, options, *schedule);
+
+  const ImportPlan plan = plan_import(schedule->broadcasts, options.filter, options.name_width);
+  const ImportJob job{options, *schedule, settings, out, err};
+  std::vector<TableRow> rows;
+  int status = kImportOk;
+  for (int hour = 0; hour < kHoursPerDay; ++hour) {
+    HourOutcome outcome = import_hour(job, hour, plan.hours[static_cast<std::size_t>(hour)]);
+    if (outcome.failed) status = kImportFailed;
+    if (outcome.row) rows.push_back(std::move(*outcome.row));
+  }
+  print_import_summary(out, options, plan, std::move(rows));
   return status;
 }
 

@@ -114,7 +114,7 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode) {
   if (read.bytes) load_label_text(list, *read.bytes, mode);
 }
 
-ReplaceStatus save_label_file(LabelDatabase& database, MessageSink& messages) {
+Result<ReplaceStatus> save_label_file(LabelDatabase& database, MessageSink& messages) {
   const std::string& path = database.current_database_file;
   make_missing_directory(path);
   // Labels another program (the importer, a second MERIDAN) put into the file since it was
@@ -122,27 +122,28 @@ ReplaceStatus save_label_file(LabelDatabase& database, MessageSink& messages) {
   std::optional<LabelList> merged;
   int taken = 0;
   std::string written;
-  const ReplaceResult result = rewrite_file(path, [&](const std::optional<std::string>& now) {
-    merged.reset();
-    taken = 0;
-    if (database.read && now && *now != database.read_text) {
-      merged = database.list;
-      taken = take_labels_added_elsewhere(database.read_text, *now, *merged);
-    }
-    written = label_file_text(merged ? *merged : database.list, LabelsWritten::named_that_fit);
-    return written;
-  });
-  if (result.status == ReplaceStatus::failed) {
+  const Result<ReplaceStatus> result =
+      rewrite_file(path, [&](const std::optional<std::string>& now) {
+        merged.reset();
+        taken = 0;
+        if (database.read && now && *now != database.read_text) {
+          merged = database.list;
+          taken = take_labels_added_elsewhere(database.read_text, *now, *merged);
+        }
+        written = label_file_text(merged ? *merged : database.list, LabelsWritten::named_that_fit);
+        return written;
+      });
+  if (!result) {
     messages.show(
-        {"Could not update " + path + ". " + result.reason + ".", MessageTone::failure_over});
-    return result.status;
+        {"Could not update " + path + ". " + result.reason() + ".", MessageTone::failure_over});
+    return result;
   }
   if (merged) database.list = std::move(*merged);
   database.list.label_error_count = 0;
-  if (result.status == ReplaceStatus::discarded) {
+  if (result == ReplaceStatus::discarded) {
     // The file is a link to /dev/null: nothing to report.
     messages.show({"", MessageTone::in_force});
-    return result.status;
+    return result;
   }
   database.read_text = std::move(written);
   database.read = true;
@@ -153,7 +154,7 @@ ReplaceStatus save_label_file(LabelDatabase& database, MessageSink& messages) {
                        (taken == 1 ? " label" : " labels") + " another program added.",
                    MessageTone::success});
   }
-  return result.status;
+  return result;
 }
 
 }  // namespace meridan

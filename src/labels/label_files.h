@@ -65,7 +65,7 @@ void load_label_file(LabelList& list, const std::string& path, LoadMode mode);
 // added to the file since it was read (they join the list). Reports "Saved <path>." as a
 // success. On failure reports "Could not update <path>. <Reason>." as a failure shown over
 // what the message line shows; the old file and the list stay as they were. Returns how the
-// file was replaced: written, discarded (a link to /dev/null) or failed.
-ReplaceStatus save_label_file(LabelDatabase& database, MessageSink& messages);
+// file was replaced: written or discarded (a link to /dev/null), or why it was not.
+Result<ReplaceStatus> save_label_file(LabelDatabase& database, MessageSink& messages);
 
 }  // namespace meridan

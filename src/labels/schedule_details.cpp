@@ -78,18 +78,10 @@ ScheduleDetails parse_details_file(std::string_view bytes) {
 }
 
 ScheduleDetails load_details_file(const std::string& hour_file) {
-  const File file = open_regular_file(details_file_name(hour_file));
-  if (!file) return {};
-  std::string bytes;
-  char chunk[1 << 14];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    if (got == 0) break;
-    if (bytes.size() + got > kDetailsByteLimit) return {};
-    bytes.append(chunk, got);
-  }
-  if (std::ferror(file.get())) return {};
-  return parse_details_file(bytes);
+  const Result<std::string> bytes =
+      read_regular_file(details_file_name(hour_file), kDetailsByteLimit);
+  if (!bytes) return {};
+  return parse_details_file(*bytes);
 }
 
 }  // namespace meridan

@@ -200,14 +200,14 @@ std::string adif_header(const UtcTime& created) {
   return out;
 }
 
-Parsed<std::string> adif_continuation(std::string_view now, const UtcTime& created) {
+Result<std::string> adif_continuation(std::string_view now, const UtcTime& created) {
   if (now.empty()) return adif_header(created);
   const AdifEnd end = scan(now);
   std::string out;
   bool closed = false;  // the cut piece was an <EOR> or <EOH> of its own
   if (end.inside == AdifEnd::Inside::data) {
     if (end.data_left > kLongestPadding) {
-      return Parsed<std::string>::refused(
+      return Result<std::string>::refused(
           "It ends in a field longer than what follows it, which no record can close");
     }
     out.append(end.data_left, ' ');
@@ -227,7 +227,7 @@ Parsed<std::string> adif_continuation(std::string_view now, const UtcTime& creat
     } else {
       const std::size_t length = tag_length(end.tag).value_or(0);
       if (length > kLongestPadding) {
-        return Parsed<std::string>::refused(
+        return Result<std::string>::refused(
             "It ends in a field longer than what follows it, which no record can close");
       }
       out += '>';

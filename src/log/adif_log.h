@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "log/reception.h"
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -51,6 +51,6 @@ std::string adif_header(const UtcTime& created);
 // finish the field and close that record on its own, flagged <APP_MERIDAN_INCOMPLETE:1>Y, so
 // a reader reads it as one record and the next record whole. Refused when the file ends in
 // a field whose length runs far past its end (no padding can sensibly close it).
-Parsed<std::string> adif_continuation(std::string_view now, const UtcTime& created);
+Result<std::string> adif_continuation(std::string_view now, const UtcTime& created);
 
 }  // namespace meridan

@@ -23,8 +23,8 @@ namespace {
 // not waited for.
 constexpr auto kLockPatience = std::chrono::seconds(2);
 
-Parsed<Appended> refused(std::string reason) {
-  return Parsed<Appended>::refused(std::move(reason));
+Result<Appended> refused(std::string reason) {
+  return Result<Appended>::refused(std::move(reason));
 }
 
 bool take_lock(int fd) {
@@ -51,13 +51,13 @@ bool read_all(int fd, off_t size, std::string& bytes) {
 
 }  // namespace
 
-Parsed<Appended> append_to_file(const std::string& path, const ComposeAppend& compose) {
-  const LinkEnd end = follow_links(path);
-  if (end.status == LinkStatus::refused) return refused(end.why);
-  if (end.status == LinkStatus::null_device) return Appended::discarded;
+Result<Appended> append_to_file(const std::string& path, const ComposeAppend& compose) {
+  const Result<LinkEnd> end = follow_links(path);
+  if (!end) return refused(end.reason());
+  if (end->status == LinkStatus::null_device) return Appended::discarded;
   // O_NONBLOCK keeps the open from waiting for a FIFO's reader; O_NOFOLLOW opens the end of
   // the chain just checked, not a link put there since.
-  UniqueFd fd(::open(end.path.c_str(),
+  UniqueFd fd(::open(end->path.c_str(),
                      O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   if (!fd.valid()) return refused(std::strerror(errno));
   struct stat status {};
@@ -69,7 +69,7 @@ Parsed<Appended> append_to_file(const std::string& path, const ComposeAppend& co
   if (::fstat(fd.get(), &status) != 0) return refused(std::strerror(errno));
   std::string now;
   if (!read_all(fd.get(), status.st_size, now)) return refused("It cannot be read");
-  const Parsed<std::string> bytes = compose(now);
+  const Result<std::string> bytes = compose(now);
   if (!bytes) return refused(bytes.reason());
   int error = 0;
   if (!write_all(fd.get(), *bytes) || ::fsync(fd.get()) != 0) error = errno;

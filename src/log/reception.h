@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -34,6 +34,6 @@ struct Reception {
 
 // A SINPO code typed by the listener: five digits 1-5 ("45444"), spaces around it ignored;
 // empty text is no code (nullopt). A wrong code is refused with a sentence saying why.
-Parsed<std::optional<std::string>> parse_sinpo(std::string_view text);
+Result<std::optional<std::string>> parse_sinpo(std::string_view text);
 
 }  // namespace meridan

@@ -22,19 +22,19 @@ std::string could_not_add(std::string_view name, const std::string& why) {
 
 }  // namespace
 
-Parsed<std::string> log_reception(const Reception& reception, const std::string& folder) {
+Result<std::string> log_reception(const Reception& reception, const std::string& folder) {
   const auto adif = append_to_file(
-      in_folder(folder, kAdifLogFile), [&reception](std::string_view now) -> Parsed<std::string> {
-        Parsed<std::string> before = adif_continuation(now, reception.when);
+      in_folder(folder, kAdifLogFile), [&reception](std::string_view now) -> Result<std::string> {
+        Result<std::string> before = adif_continuation(now, reception.when);
         if (!before) return before;
         return *before + adif_record(reception);
       });
-  if (!adif) return Parsed<std::string>::refused(could_not_add(kAdifLogFile, adif.reason()));
+  if (!adif) return Result<std::string>::refused(could_not_add(kAdifLogFile, adif.reason()));
   const auto csv = append_to_file(in_folder(folder, kCsvLogFile),
-                                  [&reception](std::string_view now) -> Parsed<std::string> {
+                                  [&reception](std::string_view now) -> Result<std::string> {
                                     return csv_continuation(now) + csv_log_line(reception);
                                   });
-  if (!csv) return Parsed<std::string>::refused(could_not_add(kCsvLogFile, csv.reason()));
+  if (!csv) return Result<std::string>::refused(could_not_add(kCsvLogFile, csv.reason()));
   return logged_message(reception);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "log/reception.h"
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -16,7 +16,7 @@ inline constexpr std::string_view kCsvLogFile = "MERIDAN.CSV";
 // message that says so ("Logged 5975 kHz BBC."); a refusal's reason is a sentence naming the
 // file that could not be added to ("Could not add to MERIDAN.ADI: No space left on device.").
 // When the ADIF file refuses, the CSV file is not touched.
-Parsed<std::string> log_reception(const Reception& reception, const std::string& folder);
+Result<std::string> log_reception(const Reception& reception, const std::string& folder);
 
 // "Logged 5975 kHz BBC.", or "Logged 5975 kHz." for a frequency without a label.
 std::string logged_message(const Reception& reception);

@@ -11,7 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/unique_fd.h"
@@ -33,8 +35,8 @@ bool is_null_device(const struct stat& entry) {
          S_ISCHR(null_device.st_mode) && entry.st_rdev == null_device.st_rdev;
 }
 
-LinkEnd refused(std::string why) {
-  return LinkEnd{LinkStatus::refused, {}, std::move(why)};
+Result<LinkEnd> refused(std::string why) {
+  return Result<LinkEnd>::refused(std::move(why));
 }
 
 // procfs and sysfs files look regular but are the kernel's: some wait on a read for ever.
@@ -52,6 +54,17 @@ std::string kind_reason(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "It is a device, not a file";
   return "It is no regular file";
 }
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct OpenedFile {
+  OpenStatus status = OpenStatus::missing;
+  File file;        // when opened: open for binary reading
+  std::string why;  // for refused: a sentence without its full stop
+};
 
 OpenedFile refused_file(std::string why) {
   return OpenedFile{OpenStatus::refused, nullptr, std::move(why)};
@@ -78,21 +91,21 @@ std::int64_t coarse_now_ns() {
 
 }  // namespace
 
-LinkEnd follow_folder_links(const std::string& folder) {
+Result<LinkEnd> follow_folder_links(const std::string& folder) {
   const uid_t user = ::geteuid();
   std::string path = folder;
   bool through_link = false;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       return refused("is a link to nothing");
     }
     if (!S_ISLNK(entry.st_mode)) {
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       if (!S_ISDIR(entry.st_mode)) return refused("is a link to no folder");
       if (entry.st_uid != user) return refused("is a link to another user's folder");
-      return LinkEnd{LinkStatus::followed, path, {}};
+      return LinkEnd{LinkStatus::followed, path};
     }
     if (entry.st_uid != user) return refused("is another user's link");
     std::array<char, PATH_MAX> buffer{};
@@ -105,28 +118,28 @@ LinkEnd follow_folder_links(const std::string& folder) {
   return refused("is a chain of too many links");
 }
 
-LinkEnd follow_links(const std::string& start) {
+Result<LinkEnd> follow_links(const std::string& start) {
   const uid_t user = ::geteuid();
   // The folder decides where the file is as much as a link of the file's own would.
   const std::string folder = directory_of(start);
   if (folder != "." && folder != "/") {
-    const LinkEnd folder_end = follow_folder_links(folder);
-    if (folder_end.status == LinkStatus::refused) return refused("Its folder " + folder_end.why);
+    const Result<LinkEnd> folder_end = follow_folder_links(folder);
+    if (!folder_end) return refused("Its folder " + folder_end.reason());
   }
   std::string path = start;
   bool through_link = false;
   for (int depth = 0; depth < 40; ++depth) {
     struct stat entry {};
     if (::lstat(path.c_str(), &entry) != 0) {
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       return refused("It is a link to nothing");
     }
     if (!S_ISLNK(entry.st_mode)) {
-      if (is_null_device(entry)) return LinkEnd{LinkStatus::null_device, path, {}};
-      if (!through_link) return LinkEnd{LinkStatus::none, path, {}};
+      if (is_null_device(entry)) return LinkEnd{LinkStatus::null_device, path};
+      if (!through_link) return LinkEnd{LinkStatus::none, path};
       if (!S_ISREG(entry.st_mode)) return refused("It is a link to no regular file");
       if (entry.st_uid != user) return refused("It is a link to another user's file");
-      return LinkEnd{LinkStatus::followed, path, {}};
+      return LinkEnd{LinkStatus::followed, path};
     }
     std::array<char, PATH_MAX> buffer{};
     const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size() - 1);
@@ -136,7 +149,7 @@ LinkEnd follow_links(const std::string& start) {
     // A link to /dev/null sends the contents nowhere, whoever made it: nothing can come of it.
     struct stat end {};
     if (::stat(next.c_str(), &end) == 0 && is_null_device(end)) {
-      return LinkEnd{LinkStatus::null_device, next, {}};
+      return LinkEnd{LinkStatus::null_device, next};
     }
     if (entry.st_uid != user) return refused("It is a link of another user");
     through_link = true;
@@ -145,9 +158,15 @@ LinkEnd follow_links(const std::string& start) {
   return refused("It is a chain of too many links");
 }
 
+namespace {
+
+// Opens the file for reading, telling a name with nothing behind it from one that is there but
+// refused, with the reason (the system's, or the rule's); `state`, when given, gets how the
+// file stood on disk.
 OpenedFile try_open_regular_file(const std::string& path, FileState* state) {
-  const LinkEnd end = follow_links(path);
-  if (end.status == LinkStatus::refused) return refused_file(end.why);
+  const Result<LinkEnd> followed = follow_links(path);
+  if (!followed) return refused_file(followed.reason());
+  const LinkEnd& end = *followed;
   if (end.status == LinkStatus::null_device) return OpenedFile{OpenStatus::null_device, {}, {}};
   // A device is not even opened: opening some of them does something.
   struct stat before {};
@@ -184,28 +203,49 @@ OpenedFile try_open_regular_file(const std::string& path, FileState* state) {
   return OpenedFile{OpenStatus::opened, std::move(file), {}};
 }
 
-File open_regular_file(const std::string& path) {
-  return try_open_regular_file(path).file;
+}  // namespace
+
+Result<std::string> read_regular_file(const std::string& path, std::size_t limit) {
+  FileRead read = read_regular_file_with_state(path, limit);
+  if (read.status == OpenStatus::missing)
+    return Result<std::string>::refused(std::strerror(ENOENT));
+  if (read.status == OpenStatus::null_device) {
+    return Result<std::string>::refused("It is a link to the null device, which holds nothing");
+  }
+  if (read.cut) {
+    return Result<std::string>::refused("It is larger than " + std::to_string(limit) + " bytes");
+  }
+  if (!read.complete) return Result<std::string>::refused(std::move(read.why));
+  return std::move(*read.bytes);
 }
 
-std::optional<std::string> read_regular_file(const std::string& path) {
-  FileRead read = read_regular_file_with_state(path);
-  if (!read.complete) return std::nullopt;
-  return std::move(read.bytes);
-}
-
-FileRead read_regular_file_with_state(const std::string& path) {
+FileRead read_regular_file_with_state(const std::string& path, std::size_t limit) {
   FileRead read;
   const std::int64_t began = coarse_now_ns();
-  const File file = try_open_regular_file(path, &read.state).file;
+  OpenedFile opened = try_open_regular_file(path, &read.state);
+  read.status = opened.status;
+  read.why = std::move(opened.why);
+  const File& file = opened.file;
   if (!file) return read;
   std::string bytes;
   std::array<char, 65536> buffer;
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+  // One byte past the limit is asked for, to tell a file of exactly `limit` bytes from a longer
+  // one.
+  for (;;) {
+    const std::size_t room = limit - bytes.size();
+    const std::size_t wanted = room >= buffer.size() ? buffer.size() : room + 1;
+    const std::size_t got = std::fread(buffer.data(), 1, wanted, file.get());
+    if (got == 0) break;
+    if (got > room) {
+      bytes.append(buffer.data(), room);
+      read.cut = true;
+      break;
+    }
     bytes.append(buffer.data(), got);
   }
-  read.complete = !std::ferror(file.get());
+  const bool failed = std::ferror(file.get()) != 0;
+  if (failed) read.why = std::strerror(errno);
+  read.complete = !failed && !read.cut;
   read.bytes = std::move(bytes);
   if (!read.complete) read.state.kind = FileState::Kind::other;
   read.state.settled = read.state.changed_ns < began && read.state.modified_ns < began;
@@ -214,7 +254,9 @@ FileRead read_regular_file_with_state(const std::string& path) {
 
 bool file_unchanged(const std::string& path, const FileState& before) {
   if (before.kind == FileState::Kind::other) return false;
-  const LinkEnd end = follow_links(path);
+  const Result<LinkEnd> followed = follow_links(path);
+  if (!followed) return false;
+  const LinkEnd& end = *followed;
   if (end.status != LinkStatus::none && end.status != LinkStatus::followed) return false;
   if (end.path != before.end) return false;
   struct stat status {};

@@ -7,30 +7,26 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
+
 namespace meridan {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
+// Where a path leads by the rule for links; a link the rule does not follow is a Result with
+// the rule it breaks, a sentence without its full stop.
 enum class LinkStatus {
   none,         // path is no link (it may not exist)
   followed,     // path is a chain of links the rule allows; `path` is its end
   null_device,  // a link to /dev/null (or the device itself): contents go nowhere
-  refused,      // a link the rule does not follow; `why` says which rule
 };
 
 struct LinkEnd {
   LinkStatus status = LinkStatus::none;
   std::string path;  // the end of the chain (path itself when no link)
-  std::string why;   // for refused: a sentence without its full stop
 };
 
 // Follows the chain of symbolic links at path: allowed only when every link belongs to the
@@ -39,39 +35,30 @@ struct LinkEnd {
 // decides where its files go). The folder the file lives in obeys the same rule: when it is a
 // link, the path is refused unless that link and every one after it is the user's and its
 // end a folder of the user's.
-LinkEnd follow_links(const std::string& path);
+Result<LinkEnd> follow_links(const std::string& path);
 
-// The rule for a folder given by its own name ("meridan"): `why` of a refusal is what the
+// The rule for a folder given by its own name ("meridan"): the reason of a refusal is what the
 // folder is ("is another user's link"), to follow its name or "Its folder".
-LinkEnd follow_folder_links(const std::string& folder);
+Result<LinkEnd> follow_folder_links(const std::string& folder);
 
+// How the opening of a file went.
 enum class OpenStatus {
-  opened,       // `file` is open for reading
+  opened,       // it was opened for reading
   missing,      // there is nothing of that name (and no link)
   null_device,  // a link to /dev/null (or the device itself): it reads as an empty file
   refused,      // something is there but is not to be read; `why` says what
 };
 
-struct OpenedFile {
-  OpenStatus status = OpenStatus::missing;
-  File file;
-  std::string why;  // for refused: a sentence without its full stop
-};
+// No bound on what is read: the whole file.
+constexpr std::size_t kWholeFile = SIZE_MAX;
 
-// Opens as open_regular_file does, telling a name with nothing behind it from one that is
-// there but refused, with the reason (the system's, or the rule's).
-struct FileState;
-// `state`, when given, gets how the file stood on disk (see read_regular_file_with_state).
-OpenedFile try_open_regular_file(const std::string& path, FileState* state = nullptr);
-
-// The file opened for binary reading, or nullptr when it cannot be opened, is no regular
-// file, is reached through a link the rule refuses, or belongs to the kernel's own file
-// systems (whose files, /proc/kmsg among them, may wait for ever on a read). The descriptor
-// stays non-blocking, so a read that would wait ends the file instead.
-File open_regular_file(const std::string& path);
-// The whole contents of the file open_regular_file opens; nullopt when it cannot be opened or
-// a read fails.
-std::optional<std::string> read_regular_file(const std::string& path);
+// The whole contents of a file of the program's own, or why there are none: it cannot be
+// opened (a missing file says so in the system's words), a read failed, or it is larger than
+// `limit` bytes. A link to /dev/null has no contents to give either. Only a regular file is
+// read, never one reached through a link the rule refuses, and never one of the kernel's own
+// file systems (whose files, /proc/kmsg among them, may wait for ever on a read); the
+// descriptor stays non-blocking, so a read that would wait ends the file instead.
+Result<std::string> read_regular_file(const std::string& path, std::size_t limit = kWholeFile);
 
 // How a file stood on disk when it was read, so that a later look can tell, without opening
 // it, that reading it again would give the same.
@@ -94,13 +81,18 @@ struct FileState {
 };
 
 struct FileRead {
-  std::optional<std::string> bytes;  // nullopt when the file cannot be opened
-  bool complete = false;             // bytes hold the whole file (no read failed)
+  OpenStatus status = OpenStatus::missing;  // how the opening went
+  std::optional<std::string> bytes;         // nullopt when the file cannot be opened
+  bool complete = false;  // bytes hold the whole file: no read failed, no more than the limit
+  bool cut = false;       // the file goes on past the limit; bytes hold its first `limit` bytes
+  std::string why;        // refused, or a read that failed: a sentence without its full stop
   FileState state;
 };
 
-// Reads the file as read_regular_file does, in one opening, and says how it stood.
-FileRead read_regular_file_with_state(const std::string& path);
+// The one reader of the program's own files: opens as read_regular_file does, reads at most
+// `limit` bytes in one opening, and says how the opening went and how the file stood. What was read
+// before a failed read stays in `bytes`.
+FileRead read_regular_file_with_state(const std::string& path, std::size_t limit = kWholeFile);
 
 // True when the file at `path` still stands as `before` says, so that reading it again would
 // give what that reading gave: absent then and now, or the same settled regular file (same

@@ -30,11 +30,11 @@ namespace {
 constexpr auto kLockPatience = std::chrono::seconds(2);
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-ReplaceResult failure(std::string reason) {
-  return ReplaceResult{ReplaceStatus::failed, std::move(reason)};
+Result<ReplaceStatus> failure(std::string reason) {
+  return Result<ReplaceStatus>::refused(std::move(reason));
 }
 
-ReplaceResult os_failure(int error) {
+Result<ReplaceStatus> os_failure(int error) {
   return failure(std::strerror(error));
 }
 
@@ -124,11 +124,12 @@ UniqueFd open_temporary(const std::string& path, const std::string& temp_path) {
   return fd;
 }
 
-ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, bool reads_current) {
-  const LinkEnd end = follow_links(name);
-  if (end.status == LinkStatus::refused) return failure(end.why);
-  if (end.status == LinkStatus::null_device) return ReplaceResult{ReplaceStatus::discarded, {}};
-  const std::string& path = end.path;
+Result<ReplaceStatus> rewrite(const std::string& name, const ComposeContents& compose,
+                              bool reads_current) {
+  const Result<LinkEnd> end = follow_links(name);
+  if (!end) return failure(end.reason());
+  if (end->status == LinkStatus::null_device) return ReplaceStatus::discarded;
+  const std::string& path = end->path;
   // The file is replaced, not written into, so its own permissions would not stop the
   // rewrite: one the user may not write is left alone, as opening it for writing would.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
@@ -140,17 +141,11 @@ ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, b
   std::optional<std::string> now;
   if (reads_current) {
     // A file that is there but cannot be read is not rewritten: what it holds would be lost.
-    const OpenedFile opened = try_open_regular_file(path);
-    if (opened.status == OpenStatus::refused) return failure(opened.why);
-    if (opened.file) {
-      std::string bytes;
-      std::array<char, 65536> buffer;
-      for (std::size_t got;
-           (got = std::fread(buffer.data(), 1, buffer.size(), opened.file.get())) > 0;) {
-        bytes.append(buffer.data(), got);
-      }
-      if (std::ferror(opened.file.get())) return os_failure(errno);
-      now = std::move(bytes);
+    FileRead read = read_regular_file_with_state(path);
+    if (read.status == OpenStatus::refused) return failure(read.why);
+    if (read.bytes) {
+      if (!read.complete) return failure(read.why);
+      now = std::move(read.bytes);
     }
   }
   const std::string contents = compose(now);
@@ -170,16 +165,16 @@ ReplaceResult rewrite(const std::string& name, const ComposeContents& compose, b
     return os_failure(error);
   }
   lock.sync();
-  return ReplaceResult{ReplaceStatus::written, {}};
+  return ReplaceStatus::written;
 }
 
 }  // namespace
 
-ReplaceResult rewrite_file(const std::string& path, const ComposeContents& compose) {
+Result<ReplaceStatus> rewrite_file(const std::string& path, const ComposeContents& compose) {
   return rewrite(path, compose, true);
 }
 
-ReplaceResult replace_file(const std::string& path, std::string_view contents) {
+Result<ReplaceStatus> replace_file(const std::string& path, std::string_view contents) {
   const auto same = [contents](const std::optional<std::string>&) { return std::string(contents); };
   return rewrite(path, same, false);
 }

@@ -6,17 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace meridan {
 
+// How a replacement went; one that failed (nothing was replaced) is a Result with the reason,
+// a short sentence without its full stop.
 enum class ReplaceStatus {
   written,    // the new contents are in place
   discarded,  // the name is a link to /dev/null: nothing was written, nothing is lost
-  failed,     // nothing was replaced; `reason` says why
-};
-
-struct ReplaceResult {
-  ReplaceStatus status = ReplaceStatus::failed;
-  std::string reason;  // for a failure: a short sentence without its full stop
 };
 
 // Called under the file's lock with what the file holds now (nullopt when there is none or it
@@ -31,7 +29,7 @@ using ComposeContents = std::function<std::string(const std::optional<std::strin
 // A symbolic link is followed only when every link of the chain belongs to the user running
 // the program and its end is a regular file of that user (the rule the kernel applies to
 // links in shared directories); a link to /dev/null discards the contents. The links stay.
-ReplaceResult rewrite_file(const std::string& path, const ComposeContents& compose);
-ReplaceResult replace_file(const std::string& path, std::string_view contents);
+Result<ReplaceStatus> rewrite_file(const std::string& path, const ComposeContents& compose);
+Result<ReplaceStatus> replace_file(const std::string& path, std::string_view contents);
 
 }  // namespace meridan

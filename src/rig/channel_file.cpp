@@ -62,8 +62,10 @@ std::string channels_text(const Channels& channels) {
 
 }  // namespace
 
-ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
-  if (channel < 0 || channel >= kChannelCount) return ReplaceStatus::failed;
+Result<ReplaceStatus> ChannelFile::store(int channel, std::string_view commands) {
+  if (channel < 0 || channel >= kChannelCount) {
+    return Result<ReplaceStatus>::refused("There is no memory channel " + std::to_string(channel));
+  }
   // Read and merged under the folder's lock, so a channel another window stored a moment
   // ago is kept.
   const auto merged = [&](const std::optional<std::string>& now) {
@@ -71,17 +73,18 @@ ReplaceStatus ChannelFile::store(int channel, std::string_view commands) {
     channels[channel] = std::string(commands);
     return channels_text(channels);
   };
-  return rewrite_file(path_, merged).status;
+  return rewrite_file(path_, merged);
 }
 
 std::map<int, std::string> ChannelFile::all() const {
   return parse_channels(read_regular_file(path_).value_or(std::string()));
 }
 
-ReplaceResult ChannelFile::replace_all(const std::map<int, std::string>& channels) {
+Result<ReplaceStatus> ChannelFile::replace_all(const std::map<int, std::string>& channels) {
   for (const auto& entry : channels) {
     if (entry.first < 0 || entry.first >= kChannelCount) {
-      return {ReplaceStatus::failed, "There is no memory channel " + std::to_string(entry.first)};
+      return Result<ReplaceStatus>::refused("There is no memory channel " +
+                                            std::to_string(entry.first));
     }
   }
   // Under the folder's lock, as a store is.

@@ -20,13 +20,13 @@ class ChannelFile {
 
   // Stores "F00710000 D2 B1 G0 A0" as channel n (0..199), replacing the file atomically;
   // failed for a channel number out of range too.
-  ReplaceStatus store(int channel, std::string_view commands);
+  Result<ReplaceStatus> store(int channel, std::string_view commands);
   // The commands stored as channel n, or nothing when it was never stored.
   std::optional<std::string> recall(int channel) const;
   // Every stored channel: number -> commands.
   std::map<int, std::string> all() const;
   // Makes the file hold exactly these channels (numbers 0..199), replacing it atomically.
-  ReplaceResult replace_all(const std::map<int, std::string>& channels);
+  Result<ReplaceStatus> replace_all(const std::map<int, std::string>& channels);
 
  private:
   std::string path_;

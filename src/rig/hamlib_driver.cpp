@@ -50,13 +50,12 @@ std::string open_failure(int code, int system_error) {
   return text;
 }
 
-bool set_conf(RIG* rig, const std::string& key, const std::string& value, std::string& detail) {
+Result<void> set_conf(RIG* rig, const std::string& key, const std::string& value) {
   const token_t token = rig_token_lookup(rig, key.c_str());
   if (token == RIG_CONF_END || rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
-    detail = "setting " + key + "=" + value + " not accepted";
-    return false;
+    return Result<void>::refused("setting " + key + "=" + value + " not accepted");
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -76,36 +75,36 @@ std::string HamlibDriver::describe() const {
   return text;
 }
 
-RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
+RigOpening HamlibDriver::open() {
+  const auto refused = [](std::string why) {
+    return RigOpening::refused(std::move(why), RigResult::refused);
+  };
   close();
   mode_unanswered_ = false;
   rig_ = rig_init(static_cast<rig_model_t>(setup_.model));
-  if (!rig_) {
-    detail = "unknown model";
-    return RigResult::refused;
+  if (!rig_) return refused("unknown model");
+  if (!setup_.file.empty()) {
+    if (const Result<void> set = set_conf(rig_, "rig_pathname", setup_.file); !set) {
+      return refused(set.reason());
+    }
   }
-  if (!setup_.file.empty() && !set_conf(rig_, "rig_pathname", setup_.file, detail)) {
-    return RigResult::refused;
-  }
-  if (!setup_.speed.empty() && !set_conf(rig_, "serial_speed", setup_.speed, detail)) {
-    return RigResult::refused;
+  if (!setup_.speed.empty()) {
+    if (const Result<void> set = set_conf(rig_, "serial_speed", setup_.speed); !set) {
+      return refused(set.reason());
+    }
   }
   for (const std::string& pair : setup_.conf) {
     const std::size_t eq = pair.find('=');
-    if (eq == std::string::npos) {
-      detail = "setting " + pair + " has no =";
-      return RigResult::refused;
-    }
-    if (!set_conf(rig_, pair.substr(0, eq), pair.substr(eq + 1), detail)) {
-      return RigResult::refused;
+    if (eq == std::string::npos) return refused("setting " + pair + " has no =");
+    if (const Result<void> set = set_conf(rig_, pair.substr(0, eq), pair.substr(eq + 1)); !set) {
+      return refused(set.reason());
     }
   }
   errno = 0;
   const int code = rig_open(rig_);
-  if (code != RIG_OK) {
-    detail = open_failure(code, errno);
-    return RigResult::lost;
-  }
+  if (code != RIG_OK) return RigOpening::refused(open_failure(code, errno), RigResult::lost);
+
+  RigFeatures features;
 
   const rig_state& state = rig_->state;
   rmode_t modes = 0;
@@ -139,7 +138,7 @@ RigResult HamlibDriver::open(RigFeatures& features, std::string& detail) {
   std::memcpy(&ops, &rig_->caps->vfo_ops, sizeof ops);
   features.memory =
       memory_numbers_.size() >= 200 && (ops & RIG_OP_FROM_VFO) != 0 && (ops & RIG_OP_TO_VFO) != 0;
-  return RigResult::ok;
+  return features;
 }
 
 void HamlibDriver::close() {

@@ -27,7 +27,7 @@ class HamlibDriver final : public RigDriver {
   HamlibDriver& operator=(const HamlibDriver&) = delete;
 
   std::string describe() const override;
-  RigResult open(RigFeatures& features, std::string& detail) override;
+  RigOpening open() override;
   void close() override;
   RigResult set_frequency(long long hz) override;
   RigResult set_mode(int mode, long passband_hz) override;

@@ -182,7 +182,10 @@ std::string NetRigDriver::describe() const {
   return "NET rigctl (model 2) on " + (v6 ? "[" + host_ + "]" : host_) + ":" + port_;
 }
 
-RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
+RigOpening NetRigDriver::open() {
+  const auto lost = [](std::string why) {
+    return RigOpening::refused(std::move(why), RigResult::lost);
+  };
   close();
   mode_unanswered_ = false;
   addrinfo hints{};
@@ -190,10 +193,9 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (const int e = getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found); e != 0) {
-    detail = gai_strerror(e);
-    return RigResult::lost;
+    return lost(gai_strerror(e));
   }
-  detail = "no answer";
+  std::string detail = "no answer";
   for (addrinfo* a = found; a && !fd_.valid(); a = a->ai_next) {
     UniqueFd fd(socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd.valid()) continue;
@@ -215,15 +217,14 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
     }
   }
   freeaddrinfo(found);
-  if (!fd_.valid()) return RigResult::lost;
+  if (!fd_.valid()) return lost(detail);
   const int one = 1;
   setsockopt(fd_.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   input_.clear();
 
   if (send_all("\\dump_state\n") != RigResult::ok) {
-    detail = "connection closed";
     close();
-    return RigResult::lost;
+    return lost("connection closed");
   }
   // The reply has no end mark in every version: read until the server has been quiet a while.
   std::string reply;
@@ -241,21 +242,18 @@ RigResult NetRigDriver::open(RigFeatures& features, std::string& detail) {
     char buffer[4096];
     const ssize_t n = recv(fd_.get(), buffer, sizeof buffer, 0);
     if (n <= 0) {
-      detail = "connection closed";
       close();
-      return RigResult::lost;
+      return lost("connection closed");
     }
     reply.append(buffer, static_cast<std::size_t>(n));
     // A real reply is a few kB; a server that never stops talking is not read without end.
     if (reply.find("\ndone\n") != std::string::npos || reply.size() > 64 * 1024) break;
   }
   if (reply.empty()) {
-    detail = "no answer to \\dump_state";
     close();
-    return RigResult::lost;
+    return lost("no answer to \\dump_state");
   }
-  features = parse_dump_state(reply);
-  return RigResult::ok;
+  return parse_dump_state(reply);
 }
 
 void NetRigDriver::close() {

@@ -30,7 +30,7 @@ class NetRigDriver final : public RigDriver {
   NetRigDriver& operator=(const NetRigDriver&) = delete;
 
   std::string describe() const override;
-  RigResult open(RigFeatures& features, std::string& detail) override;
+  RigOpening open() override;
   void close() override;
   RigResult set_frequency(long long hz) override;
   RigResult set_mode(int mode, long passband_hz) override;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/result.h"
 #include "rig/rig_commands.h"
 
 namespace meridan {
@@ -35,13 +36,16 @@ struct RigReading {
   long passband_hz = 0;
 };
 
+using RigOpening = Result<RigFeatures, RigResult>;
+
 class RigDriver {
  public:
   virtual ~RigDriver() = default;
   // "Hamlib Dummy (model 1) on 127.0.0.1:4532": for messages.
   virtual std::string describe() const = 0;
-  // Connects; `detail` gets the reason on a failure.
-  virtual RigResult open(RigFeatures& features, std::string& detail) = 0;
+  // Connects, and gives what it learnt of the receiver; on a failure, the reason with how it
+  // failed (lost, refused) as its code.
+  virtual RigOpening open() = 0;
   virtual void close() = 0;
   virtual RigResult set_frequency(long long hz) = 0;
   virtual RigResult set_mode(int mode, long passband_hz) = 0;

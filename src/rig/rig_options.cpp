@@ -16,6 +16,8 @@ namespace meridan {
 
 namespace {
 
+constexpr std::size_t kRigFileLimit = 64 * 1024;
+
 bool whole_number(std::string_view text, long max, long& value) {
   if (text.empty() || text.size() > 9) return false;
   value = 0;
@@ -26,26 +28,18 @@ bool whole_number(std::string_view text, long max, long& value) {
   return value <= max;
 }
 
-// --name VALUE or --name=VALUE.
-bool option_value(int argc, char** argv, int& i, std::string_view name, std::string& value,
-                  bool& matched, std::string& error) {
+// The value of --name VALUE or --name=VALUE; nothing when argv[i] is not --name.
+std::optional<Result<std::string>> option_value(int argc, char** argv, int& i,
+                                                std::string_view name) {
   std::string_view arg = argv[i];
-  matched = false;
   if (arg == name) {
-    matched = true;
-    if (i + 1 >= argc) {
-      error = std::string(name) + " needs a value.";
-      return false;
-    }
-    value = argv[++i];
-    return true;
+    if (i + 1 >= argc) return Result<std::string>::refused(std::string(name) + " needs a value.");
+    return Result<std::string>(argv[++i]);
   }
   if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
-    matched = true;
-    value = std::string(arg.substr(name.size() + 1));
-    return true;
+    return Result<std::string>(std::string(arg.substr(name.size() + 1)));
   }
-  return false;
+  return std::nullopt;
 }
 
 // A control character (a line break, a CR) in a value would break the line it is written on
@@ -57,13 +51,15 @@ bool has_control_character(std::string_view value) {
   return false;
 }
 
-bool apply(RigOptions& options, std::string_view key, const std::string& value,
-           std::string& error) {
+// A key and value, from the command line or MERIDAN.RIG, into the options; refused with what
+// the value should be.
+Result<void> apply(RigOptions& options, std::string_view key, const std::string& value) {
+  using Applied = Result<void>;
   long n = 0;
   if (has_control_character(value)) {
-    error = "--" + std::string(key) +
-            " takes no control characters (a line break, a CR, a TAB and the like).";
-    return false;
+    return Applied::refused(
+        "--" + std::string(key) +
+        " takes no control characters (a line break, a CR, a TAB and the like).");
   }
   if (key == "rig") {
     if (value == "none") {
@@ -72,33 +68,30 @@ bool apply(RigOptions& options, std::string_view key, const std::string& value,
     } else if (whole_number(value, 99999999, n) && n > 0) {
       options.model = static_cast<int>(n);
     } else {
-      error = "--rig takes a model number (meridan --list-rigs lists them) or none.";
-      return false;
+      return Applied::refused(
+          "--rig takes a model number (meridan --list-rigs lists them) or none.");
     }
   } else if (key == "rig-file") {
     options.file = value;
   } else if (key == "rig-speed") {
     if (!whole_number(value, 10000000, n) || n == 0) {
-      error = "--rig-speed takes a speed in bit/s.";
-      return false;
+      return Applied::refused("--rig-speed takes a speed in bit/s.");
     }
     options.speed = value;
   } else if (key == "rig-conf") {
     if (value.find('=') == std::string::npos || value.front() == '=') {
-      error = "--rig-conf takes KEY=VALUE.";
-      return false;
+      return Applied::refused("--rig-conf takes KEY=VALUE.");
     }
     options.conf.push_back(value);
   } else if (key == "aux-width") {
     if (!whole_number(value, 1000000, n)) {
-      error = "--aux-width takes a width in Hz.";
-      return false;
+      return Applied::refused("--aux-width takes a width in Hz.");
     }
     options.aux_width_hz = n;
   } else {
-    return false;
+    return Applied::refused("--" + std::string(key) + " is no rig option.");
   }
-  return true;
+  return {};
 }
 
 struct NetRigAddress {
@@ -130,23 +123,23 @@ std::optional<NetRigAddress> split_address(const std::string& text) {
 
 }  // namespace
 
-bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::string& error) {
+Result<OptionTaken> take_rig_option(int argc, char** argv, int& i, RigOptions& options) {
   if (std::string_view(argv[i]) == "--list-rigs") {
     options.list = true;
-    return true;
+    return OptionTaken::yes;
   }
   for (std::string_view key : {"rig", "rig-file", "rig-speed", "rig-conf", "aux-width"}) {
-    std::string value;
-    bool matched = false;
-    const std::string name = "--" + std::string(key);
-    if (option_value(argc, argv, i, name, value, matched, error)) {
-      options.given = true;
-      apply(options, key, value, error);
-      return true;
+    const std::optional<Result<std::string>> value =
+        option_value(argc, argv, i, "--" + std::string(key));
+    if (!value) continue;
+    if (!*value) return Result<OptionTaken>::refused(value->reason());
+    options.given = true;
+    if (const Result<void> applied = apply(options, key, **value); !applied) {
+      return Result<OptionTaken>::refused(applied.reason());
     }
-    if (matched) return true;
+    return OptionTaken::yes;
   }
-  return false;
+  return OptionTaken::no;
 }
 
 std::string rig_file_text(const RigOptions& options) {
@@ -167,9 +160,8 @@ std::optional<RigOptions> parse_rig_file(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line.front() == '#') continue;
     const std::size_t eq = line.find('=');
-    std::string error;
     if (eq == std::string::npos ||
-        !apply(options, std::string_view(line).substr(0, eq), line.substr(eq + 1), error)) {
+        !apply(options, std::string_view(line).substr(0, eq), line.substr(eq + 1))) {
       return std::nullopt;
     }
   }
@@ -177,11 +169,11 @@ std::optional<RigOptions> parse_rig_file(std::string_view text) {
   return options;
 }
 
-Parsed<RigOptions> settle_rig_choice(RigOptions options) {
+Result<RigOptions> settle_rig_choice(RigOptions options) {
   const std::string path(kRigFile);
   if (options.given) {
     if (options.model <= 0 && !options.forget) {
-      return Parsed<RigOptions>::refused(
+      return Result<RigOptions>::refused(
           "--rig-file, --rig-speed, --rig-conf and --aux-width need --rig MODEL.");
     }
     return options;
@@ -189,62 +181,53 @@ Parsed<RigOptions> settle_rig_choice(RigOptions options) {
   // No file (or a link to /dev/null, which keeps no choice): the serial line. One that is there
   // but cannot be read stops the start: driving the serial line instead could send commands
   // to whatever device is behind it.
-  const OpenedFile opened = try_open_regular_file(path);
-  if (opened.status == OpenStatus::missing || opened.status == OpenStatus::null_device) {
+  // The file is a few short lines: what goes past the limit is not read.
+  const FileRead read = read_regular_file_with_state(path, kRigFileLimit);
+  if (read.status == OpenStatus::missing || read.status == OpenStatus::null_device) {
     return options;
   }
-  if (!opened.file) {
-    return Parsed<RigOptions>::refused(path + " cannot be read: " + opened.why +
+  if (!read.bytes || (!read.complete && !read.cut)) {
+    return Result<RigOptions>::refused(path + " cannot be read: " + read.why +
                                        ". Delete it or give --rig.");
   }
-  std::string text;
-  char buffer[1024];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, opened.file.get())) > 0 &&
-                      text.size() < 64 * 1024;) {
-    text.append(buffer, n);
-  }
-  if (std::ferror(opened.file.get())) {
-    return Parsed<RigOptions>::refused(path + " cannot be read: " + std::strerror(errno) +
-                                       ". Delete it or give --rig.");
-  }
+  const std::string& text = *read.bytes;
   if (auto remembered = parse_rig_file(text)) return *remembered;
-  return Parsed<RigOptions>::refused(path + " is not a receiver choice; delete it or give --rig.");
+  return Result<RigOptions>::refused(path + " is not a receiver choice; delete it or give --rig.");
 }
 
-RememberResult remember_rig_choice(const RigOptions& options) {
-  if (!options.given) return {};
+Result<RememberStatus> remember_rig_choice(const RigOptions& options) {
+  if (!options.given) return RememberStatus::unchanged;
   const std::string path(kRigFile);
   if (options.forget) {
     std::remove(path.c_str());
-    return RememberResult{RememberStatus::forgotten, {}};
+    return RememberStatus::forgotten;
   }
-  if (options.model <= 0) return {};
-  if (replace_file(path, rig_file_text(options)).status == ReplaceStatus::failed) {
-    return RememberResult{RememberStatus::failed,
-                          "Could not update " + path + "; the receiver choice is not remembered."};
+  if (options.model <= 0) return RememberStatus::unchanged;
+  if (!replace_file(path, rig_file_text(options))) {
+    return Result<RememberStatus>::refused("Could not update " + path +
+                                           "; the receiver choice is not remembered.");
   }
-  return RememberResult{RememberStatus::remembered, {}};
+  return RememberStatus::remembered;
 }
 
-std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error) {
+Result<std::unique_ptr<RigReceiver>> make_rig_receiver(const RigOptions& options) {
+  using Made = Result<std::unique_ptr<RigReceiver>>;
   RigReceiverSettings settings;
   settings.aux_width_hz = options.aux_width_hz;
   if (options.model == kNetRigModel) {
     const std::optional<NetRigAddress> address = split_address(options.file);
     if (!address) {
-      error = "--rig-file for model 2 takes HOST:PORT, not \"" + options.file + "\".";
-      return nullptr;
+      return Made::refused("--rig-file for model 2 takes HOST:PORT, not \"" + options.file + "\".");
     }
-    return std::make_unique<RigReceiver>(
-        std::make_unique<NetRigDriver>(address->host, address->port), settings);
+    return Made(std::make_unique<RigReceiver>(
+        std::make_unique<NetRigDriver>(address->host, address->port), settings));
   }
   if (!hamlib_model_name(options.model)) {
-    error = "Unknown rig model " + std::to_string(options.model) +
-            "; meridan --list-rigs lists the models.";
-    return nullptr;
+    return Made::refused("Unknown rig model " + std::to_string(options.model) +
+                         "; meridan --list-rigs lists the models.");
   }
   HamlibRigSetup setup{options.model, options.file, options.speed, options.conf};
-  return std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(setup), settings);
+  return Made(std::make_unique<RigReceiver>(std::make_unique<HamlibDriver>(setup), settings));
 }
 
 }  // namespace meridan

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/parsed.h"
+#include "platform/result.h"
 #include "rig/rig_receiver.h"
 
 namespace meridan {
@@ -28,9 +28,10 @@ struct RigOptions {
   bool forget = false;  // --rig none: back to the serial line, choice dropped
 };
 
-// Takes the rig option at argv[i] (and its value, advancing i). Returns false when argv[i]
-// is no rig option; sets `error` when it is one but malformed.
-bool take_rig_option(int argc, char** argv, int& i, RigOptions& options, std::string& error);
+enum class OptionTaken { no, yes };
+// Takes the rig option at argv[i] (and its value, advancing i): `no` when argv[i] is no rig
+// option; refused, with the message, when it is one but malformed.
+Result<OptionTaken> take_rig_option(int argc, char** argv, int& i, RigOptions& options);
 
 // The remembered choice as the file holds it ("rig=2028" and so on, one line each), and back.
 std::string rig_file_text(const RigOptions& options);
@@ -39,25 +40,20 @@ std::optional<RigOptions> parse_rig_file(std::string_view text);
 // With rig options given: those. Without: the choice MERIDAN.RIG remembers, if any (the
 // options as they are when there is none). Refused when the options are incomplete or the
 // file is not a choice.
-Parsed<RigOptions> settle_rig_choice(RigOptions options);
+Result<RigOptions> settle_rig_choice(RigOptions options);
+// What became of the choice; one that could not be written is a Result with the message.
 enum class RememberStatus {
   unchanged,   // no rig option was given: the file stays as it is
   remembered,  // MERIDAN.RIG holds the choice (or, a link to /dev/null, discards it)
   forgotten,   // --rig none: MERIDAN.RIG is gone
-  failed,      // the file could not be written; `error` says so
-};
-
-struct RememberResult {
-  RememberStatus status = RememberStatus::unchanged;
-  std::string error;
 };
 
 // After the options were given and found good: remembers them in MERIDAN.RIG, or removes it
 // for --rig none.
-RememberResult remember_rig_choice(const RigOptions& options);
+Result<RememberStatus> remember_rig_choice(const RigOptions& options);
 
 // The backend for the options (model 2: the protocol spoken directly to HOST:PORT), or
-// nothing with `error` set when the model is unknown or the address malformed.
-std::unique_ptr<RigReceiver> make_rig_receiver(const RigOptions& options, std::string& error);
+// the message when the model is unknown or the address malformed.
+Result<std::unique_ptr<RigReceiver>> make_rig_receiver(const RigOptions& options);
 
 }  // namespace meridan

@@ -288,10 +288,9 @@ void RigReceiver::run() {
 }
 
 void RigReceiver::connect() {
-  RigFeatures features;
-  std::string detail;
-  if (driver_->open(features, detail) == RigResult::ok) {
-    features_ = features;
+  const RigOpening opened = driver_->open();
+  if (opened) {
+    features_ = *opened;
     {
       std::lock_guard lock(mutex_);
       connected_ = true;
@@ -307,7 +306,7 @@ void RigReceiver::connect() {
   if (!said_not_connected_) {
     said_not_connected_ = true;
     std::string text = "Receiver not connected: " + driver_->describe();
-    if (!detail.empty()) text += " (" + detail + ")";
+    if (!opened.reason().empty()) text += " (" + opened.reason() + ")";
     report_message(text + ".", kFaultTone, Reach::unreachable);
   }
 }
@@ -511,7 +510,7 @@ void RigReceiver::apply_channel(const RigOp& op) {
       std::lock_guard lock(mutex_);
       commands = settings_commands(wanted_);
     }
-    if (channels_.store(op.channel, commands) == ReplaceStatus::failed) {
+    if (!channels_.store(op.channel, commands)) {
       report_message("Could not update " + settings_.channel_file + ".", kFaultTone);
     }
     return;

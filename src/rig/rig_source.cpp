@@ -64,9 +64,8 @@ MadeReceiver RigSource::connect(const RigChoice& choice) {
   options.file = choice.file;
   options.speed = choice.speed;
   options.given = true;
-  std::string error;
-  std::unique_ptr<RigReceiver> made = make_rig_receiver(options, error);
-  if (!made) return {nullptr, error};
+  Result<std::unique_ptr<RigReceiver>> made = make_rig_receiver(options);
+  if (!made) return {nullptr, made.reason()};
   std::string text = "Connecting to the receiver";
   if (choice.model == kNetRigModel) {
     text += " at " + choice.file;
@@ -74,17 +73,17 @@ MadeReceiver RigSource::connect(const RigChoice& choice) {
     text += " " + hamlib_model_name(choice.model).value_or("") +
             (choice.file.empty() ? "" : " on " + choice.file);
   }
-  const RememberResult remembered = remember_rig_choice(options);
-  text += remembered.status == RememberStatus::failed ? "; " + remembered.error
-                                                      : "; kept in MERIDAN.RIG.";
-  return {std::move(made), text};
+  const Result<RememberStatus> remembered = remember_rig_choice(options);
+  text += !remembered ? "; " + remembered.reason() : "; kept in MERIDAN.RIG.";
+  return {std::move(*made), text};
 }
 
 bool RigSource::forget_rig() {
   RigOptions none;
   none.given = true;
   none.forget = true;
-  remember_rig_choice(none);
+  // Whether it went is what the file's absence then tells.
+  static_cast<void>(remember_rig_choice(none));
   std::error_code error;
   return !std::filesystem::exists(std::string(kRigFile), error);
 }

@@ -55,9 +55,9 @@ bool is_garbage(char c) {
 ListenResult RigctlServer::open(std::string_view address_text) {
   std::optional<ListenAddress> parsed = parse_listen_address(address_text);
   if (!parsed) {
-    return ListenResult{ListenStatus::malformed, nullptr,
-                        "Invalid rigctld address \"" + std::string(address_text) +
-                            "\": expected PORT, ADDR:PORT or [ADDR]:PORT."};
+    return ListenResult::refused("Invalid rigctld address \"" + std::string(address_text) +
+                                     "\": expected PORT, ADDR:PORT or [ADDR]:PORT.",
+                                 ListenFailure::malformed);
   }
   std::string wanted = listen_address_text(parsed->host, parsed->port);
   addrinfo hints{};
@@ -68,9 +68,9 @@ ListenResult RigctlServer::open(std::string_view address_text) {
   std::string service = std::to_string(parsed->port);
   if (int status = getaddrinfo(parsed->host.c_str(), service.c_str(), &hints, &found);
       status != 0) {
-    return ListenResult{
-        ListenStatus::unavailable, nullptr,
-        "Cannot open the rigctld port on " + wanted + ": " + gai_strerror(status) + "."};
+    return ListenResult::refused(
+        "Cannot open the rigctld port on " + wanted + ": " + gai_strerror(status) + ".",
+        ListenFailure::unavailable);
   }
   UniqueFd fd(socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                      found->ai_protocol));
@@ -86,19 +86,16 @@ ListenResult RigctlServer::open(std::string_view address_text) {
   }
   freeaddrinfo(found);
   if (!fd.valid()) {
-    return ListenResult{
-        ListenStatus::unavailable, nullptr,
-        "Cannot open the rigctld port on " + wanted + ": " + std::strerror(saved_errno) + "."};
+    return ListenResult::refused(
+        "Cannot open the rigctld port on " + wanted + ": " + std::strerror(saved_errno) + ".",
+        ListenFailure::unavailable);
   }
   sockaddr_storage bound{};
   socklen_t length = sizeof bound;
   getsockname(fd.get(), reinterpret_cast<sockaddr*>(&bound), &length);
   auto [host, port] = describe(bound, length);
-  return ListenResult{
-      ListenStatus::listening,
-      std::unique_ptr<RigctlServer>(new RigctlServer(std::move(fd), listen_address_text(host, port),
-                                                     port, !is_loopback(bound))),
-      {}};
+  return ListenResult(std::unique_ptr<RigctlServer>(
+      new RigctlServer(std::move(fd), listen_address_text(host, port), port, !is_loopback(bound))));
 }
 
 RigctlServer::~RigctlServer() {

@@ -9,24 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/unique_fd.h"
 #include "rigctl/rig_control.h"
 
 namespace meridan {
 
-class RigctlServer;
-
-enum class ListenStatus {
-  listening,    // the port is open: `server` serves it
+// Why a port could not be opened, as the Result of RigctlServer::open carries it.
+enum class ListenFailure {
   malformed,    // the address text is none of the forms taken
   unavailable,  // the system would not open the port (in use, no such address, ...)
 };
 
-struct ListenResult {
-  ListenStatus status = ListenStatus::unavailable;
-  std::unique_ptr<RigctlServer> server;  // when listening
-  std::string error;                     // otherwise: a one-line explanation
-};
+class RigctlServer;
+// The server listening on the port, or a one-line explanation with its kind.
+using ListenResult = Result<std::unique_ptr<RigctlServer>, ListenFailure>;
 
 class RigctlServer {
  public:

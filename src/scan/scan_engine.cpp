@@ -6,12 +6,12 @@
 
 namespace meridan {
 
-Parsed<ScanActions> ScanEngine::start(ScanPlan plan, const ScanSettings& settings,
+Result<ScanActions> ScanEngine::start(ScanPlan plan, const ScanSettings& settings,
                                       StrengthReport report, std::int64_t now_ms) {
   (void)now_ms;
-  if (report == StrengthReport::none) return Parsed<ScanActions>::refused(kScanNeedsStrength);
+  if (report == StrengthReport::none) return Result<ScanActions>::refused(kScanNeedsStrength);
   plan.skipped.resize(plan.khz.size(), false);
-  if (frequencies_left(plan) == 0) return Parsed<ScanActions>::refused(kScanNothingToScan);
+  if (frequencies_left(plan) == 0) return Result<ScanActions>::refused(kScanNothingToScan);
   plan_ = std::move(plan);
   settings_ = settings;
   readings_ = 0;

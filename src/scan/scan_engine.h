@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/parsed.h"
+#include "platform/result.h"
 #include "scan/scan_plan.h"
 #include "scan/scan_settings.h"
 
@@ -58,7 +58,7 @@ class ScanEngine {
   // Starts a scan of the plan at its first frequency; refused (with the sentence to show)
   // when the receiver reports no strength or the plan has nothing in it. A running scan is
   // replaced.
-  Parsed<ScanActions> start(ScanPlan plan, const ScanSettings& settings, StrengthReport report,
+  Result<ScanActions> start(ScanPlan plan, const ScanSettings& settings, StrengthReport report,
                             std::int64_t now_ms);
 
   // The rig has taken the frequency of `step`: the settle time starts.

@@ -125,32 +125,19 @@ std::string scan_settings_text(const ScanSettings& s) {
 }
 
 ScanSettingsRead load_scan_settings(const std::string& path) {
-  const OpenedFile opened = try_open_regular_file(path);
-  if (opened.status == OpenStatus::missing || opened.status == OpenStatus::null_device) return {};
-  if (!opened.file) {
-    ScanSettingsRead read;
-    read.problems.push_back(path + " cannot be read: " + opened.why +
-                            "; the scan keeps its built-in settings.");
-    return read;
+  const FileRead read = read_regular_file_with_state(path, kMostBytes);
+  if (read.status == OpenStatus::missing || read.status == OpenStatus::null_device) return {};
+  if (!read.bytes || (!read.complete && !read.cut)) {
+    ScanSettingsRead refused;
+    refused.problems.push_back(path + " cannot be read: " + read.why +
+                               "; the scan keeps its built-in settings.");
+    return refused;
   }
-  std::string text;
-  char buffer[1024];
-  for (std::size_t n; text.size() < kMostBytes &&
-                      (n = std::fread(buffer, 1, sizeof buffer, opened.file.get())) > 0;) {
-    text.append(buffer, n);
-  }
-  if (std::ferror(opened.file.get())) {
-    ScanSettingsRead read;
-    read.problems.push_back(path + " cannot be read: " + std::strerror(errno) +
-                            "; the scan keeps its built-in settings.");
-    return read;
-  }
-  return parse_scan_settings(text);
+  return parse_scan_settings(*read.bytes);
 }
 
 std::string save_scan_settings(const std::string& path, const ScanSettings& settings) {
-  const ReplaceResult result = replace_file(path, scan_settings_text(settings));
-  if (result.status != ReplaceStatus::failed) return {};
+  if (replace_file(path, scan_settings_text(settings))) return {};
   return "Could not update " + path + ".";
 }
 

@@ -76,9 +76,9 @@ std::string scan_log_line(const UtcTime& when, double khz, double db,
   return line + "\r\n";
 }
 
-Parsed<Appended> append_scan_log(const std::string& path, std::string_view line) {
+Result<Appended> append_scan_log(const std::string& path, std::string_view line) {
   const std::string text(line);
-  return append_to_file(path, [&text](std::string_view now) -> Parsed<std::string> {
+  return append_to_file(path, [&text](std::string_view now) -> Result<std::string> {
     // A file of this program's own starts with its header; csv_continuation closes a line
     // another writer left unfinished.
     if (now.empty()) return std::string(kScanLogHeader) + text;

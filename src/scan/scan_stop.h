@@ -10,7 +10,7 @@
 #include "labels/schedule_details.h"
 #include "log/append_file.h"
 #include "log/reception.h"
-#include "platform/parsed.h"
+#include "platform/result.h"
 
 namespace meridan {
 
@@ -44,6 +44,6 @@ std::string scan_log_line(const UtcTime& when, double khz, double db_over_s9,
 
 // Appends the line to the file at path (the header first when the file is new); refused with
 // a sentence without its full stop.
-Parsed<Appended> append_scan_log(const std::string& path, std::string_view line);
+Result<Appended> append_scan_log(const std::string& path, std::string_view line);
 
 }  // namespace meridan

@@ -70,17 +70,14 @@ ListWindowState parse_list_window_text(std::string_view text) {
 }
 
 ListWindowState read_list_window_state(const std::string& path) {
-  const File file = open_regular_file(path);
-  if (!file) return {};
-  // One byte more than the largest file tells a file too large without reading it all.
-  std::string text(kLargestFile + 1, '\0');
-  const std::size_t got = std::fread(text.data(), 1, text.size(), file.get());
-  if (got > kLargestFile || std::ferror(file.get())) return {};
-  text.resize(got);
-  return parse_list_window_text(text);
+  // A file larger than the largest this program writes is not its own: the defaults hold.
+  const FileRead read = read_regular_file_with_state(path, kLargestFile);
+  if (!read.complete || !read.bytes) return {};
+  return parse_list_window_text(*read.bytes);
 }
 
-ReplaceResult write_list_window_state(const std::string& path, const ListWindowState& state) {
+Result<ReplaceStatus> write_list_window_state(const std::string& path,
+                                              const ListWindowState& state) {
   return replace_file(path, list_window_text(state));
 }
 

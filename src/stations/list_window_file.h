@@ -35,6 +35,7 @@ ListWindowState parse_list_window_text(std::string_view text);
 // cannot be read.
 ListWindowState read_list_window_state(const std::string& path);
 // Replaces the file atomically with the state.
-ReplaceResult write_list_window_state(const std::string& path, const ListWindowState& state);
+Result<ReplaceStatus> write_list_window_state(const std::string& path,
+                                              const ListWindowState& state);
 
 }  // namespace meridan

@@ -107,7 +107,7 @@ TEST_F(SettingsTest, KeysAreCaseSensitiveAndUnknownLinesIgnored) {
   EXPECT_EQ(settings_.baud, 9600);
   EXPECT_EQ(memory_.a, "A0");
   // Nothing of the ignored lines survives the next write.
-  ASSERT_NE(write_settings(settings_, memory_).status, ReplaceStatus::failed);
+  ASSERT_TRUE(write_settings(settings_, memory_));
   EXPECT_EQ(file(),
             "port=COM1\nbaud=9600\ndatapath=c:\\meridan\ntimeshift=0\n"
             "A0\nB0\nC001\nD4\nE1\nF00113000\nG0\nI0\n");
@@ -170,7 +170,7 @@ TEST_F(SettingsTest, WriteReplacesTheTargetOfALinkAndKeepsPermissions) {
   fs::create_symlink("keep/real.ini", "MERIDAN.INI");
   memory_.d = "D2";
   memory_.b = "B2";
-  ASSERT_NE(write_settings(settings_, memory_).status, ReplaceStatus::failed);
+  ASSERT_TRUE(write_settings(settings_, memory_));
   EXPECT_TRUE(fs::is_symlink("MERIDAN.INI"));
   const std::string text = file("keep/real.ini");
   EXPECT_EQ(text,
@@ -192,10 +192,10 @@ TEST_F(SettingsTest, FailedWriteReportsFailureAndLeavesOldFileWhole) {
   small.rlim_cur = 16;
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const ReplaceStatus written = write_settings(settings_, memory_).status;
+  const Result<ReplaceStatus> written = write_settings(settings_, memory_);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(written, ReplaceStatus::failed);
+  EXPECT_FALSE(written);
   EXPECT_EQ(file(), "port=COM2\n");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Another channel stored into this file: the recalled one is still there as it was.
   const int other = (channel + 1) % meridan::kChannelCount;
-  if (file.store(other, "F00710000 D2 B1 G0 A0") != meridan::ReplaceStatus::written) std::abort();
+  if (!(file.store(other, "F00710000 D2 B1 G0 A0") == meridan::ReplaceStatus::written))
+    std::abort();
   if (file.recall(other) != "F00710000 D2 B1 G0 A0") std::abort();
   if (file.recall(channel) != stored) std::abort();
   return 0;

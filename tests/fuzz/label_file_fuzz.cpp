@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // read). Labels whose texts read back as one frequency become one, the later name winning.
   meridan::Surface surface;
   meridan::MessageLine messages(surface);
-  if (meridan::save_label_file(database, messages) == meridan::ReplaceStatus::failed) std::abort();
+  if (!meridan::save_label_file(database, messages)) std::abort();
   meridan::LabelList reread;
   meridan::load_label_file(reread, "dband0.mrd", meridan::LoadMode::replace);
   check_order(reread);

@@ -48,16 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // What EXIT writes must read back to itself: write, read, write again, same bytes.
-  if (meridan::write_settings(settings, memory).status == meridan::ReplaceStatus::failed) {
+  if (!meridan::write_settings(settings, memory)) {
     std::abort();
   }
   const std::string first = file_bytes(name);
   meridan::read_settings(settings, memory, hooks, err);
-  if (meridan::write_settings(settings, memory).status == meridan::ReplaceStatus::failed) {
+  if (!meridan::write_settings(settings, memory)) {
     std::abort();
   }
   meridan::read_settings(settings, memory, hooks, err);
-  if (meridan::write_settings(settings, memory).status == meridan::ReplaceStatus::failed) {
+  if (!meridan::write_settings(settings, memory)) {
     std::abort();
   }
   if (file_bytes(name) != first && first.find('\r') == std::string::npos) std::abort();

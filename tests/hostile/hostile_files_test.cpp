@@ -236,7 +236,7 @@ TEST_F(HostileFiles, SavedLongNamesReadBackWithoutMalformedLines) {
   database.list.store_label("SHORT", 7000);
   Surface surface;
   MessageLine messages{surface};
-  ASSERT_NE(save_label_file(database, messages), ReplaceStatus::failed);
+  ASSERT_TRUE(save_label_file(database, messages));
   LabelList reread;
   load_label_file(reread, "dband0.mrd", LoadMode::replace);
   EXPECT_EQ(reread.label_error_count, 0);

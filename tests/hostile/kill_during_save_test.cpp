@@ -96,7 +96,7 @@ TEST_F(KillDuringSave, HourFileIsAlwaysTheOldOrTheNewList) {
   Surface surface;
   MessageLine messages{surface};
   for (int v = 0; v < 2; ++v) {
-    ASSERT_NE(save_label_file(databases[v], messages), ReplaceStatus::failed);
+    ASSERT_TRUE(save_label_file(databases[v], messages));
     contents[v] = read_file("dband14.mrd");
     databases[v].read = false;
   }
@@ -106,7 +106,7 @@ TEST_F(KillDuringSave, HourFileIsAlwaysTheOldOrTheNewList) {
     MessageLine child_messages{child_surface};
     LabelDatabase writer = databases[v];
     writer.read = false;
-    save_label_file(writer, child_messages);
+    static_cast<void>(save_label_file(writer, child_messages));  // killed before it returns
   };
   const int became_new = kill_saves_at_random("dband14.mrd", save, contents, 100);
   EXPECT_GT(became_new, 0);
@@ -121,10 +121,10 @@ TEST_F(KillDuringSave, IniIsAlwaysTheOldOrTheNewSettings) {
   memories[1].d = "D2";
   std::string contents[2];
   for (int v = 0; v < 2; ++v) {
-    ASSERT_NE(write_settings(settings, memories[v]).status, ReplaceStatus::failed);
+    ASSERT_TRUE(write_settings(settings, memories[v]));
     contents[v] = read_file("MERIDAN.INI");
   }
-  const auto save = [&](int v) { write_settings(settings, memories[v]); };
+  const auto save = [&](int v) { static_cast<void>(write_settings(settings, memories[v])); };
   const int became_new = kill_saves_at_random("MERIDAN.INI", save, contents, 100);
   EXPECT_GT(became_new, 0);
   expect_no_debris(became_new, 100, [&] { save(0); });
@@ -144,7 +144,7 @@ TEST_F(KillDuringSave, LeftoversOfEarlierWritesAreRemoved) {
   }
   write_file("MERIDAN.INI.tmpnotes", "mine");
   write_file("other.tmp12-0", "not ours to remove");
-  ASSERT_NE(write_settings(Settings{}, CommandMemory{}).status, ReplaceStatus::failed);
+  ASSERT_TRUE(write_settings(Settings{}, CommandMemory{}));
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(".")) left.insert(entry.path().filename());
   EXPECT_EQ(left, (std::set<std::string>{"MERIDAN.INI", "MERIDAN.INI.tmpnotes", "other.tmp12-0"}));

@@ -111,7 +111,7 @@ TEST_F(OtherWriters, AWriterDuringTheSelectionLosesNoLabelAtTheNextSave) {
     select_database(database, "meridan", 0);
     stop = true;
     writer.join();
-    ASSERT_NE(save_label_file(database, messages), ReplaceStatus::failed);
+    ASSERT_TRUE(save_label_file(database, messages));
     const LabelList saved = labels_of_text(read_file(hour_file));
     ASSERT_EQ(saved.size(), static_cast<std::size_t>(versions))
         << "round " << round << ": Save DB dropped labels the writer added";
@@ -140,15 +140,15 @@ TEST(OtherWriterRule, NewOrRenamedThereIsTakenUnlessChangedHereToo) {
 TEST_F(OtherWriters, AWriterWaitsForTheLockAndGivesUpOnOneThatKeepsIt) {
   const int held = ::open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const ReplaceResult refused = replace_file("dband0.mrd", "x");
-  EXPECT_EQ(refused.status, ReplaceStatus::failed);
-  EXPECT_EQ(refused.reason, "Another program is writing it");
+  const Result<ReplaceStatus> refused = replace_file("dband0.mrd", "x");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.reason(), "Another program is writing it");
   EXPECT_FALSE(fs::exists("dband0.mrd"));
   std::thread release([held] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::close(held);
   });
-  EXPECT_EQ(replace_file("dband0.mrd", "x").status, ReplaceStatus::written);
+  EXPECT_EQ(replace_file("dband0.mrd", "x"), ReplaceStatus::written);
   release.join();
   EXPECT_EQ(read_file("dband0.mrd"), "x");
 }

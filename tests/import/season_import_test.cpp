@@ -211,15 +211,15 @@ TEST_F(SeasonImport, AnUnreadableSettingsFileIsNeverWritten) {
 TEST(BoundedRead, EndlessAndGiantInputsAreRefusedAfterReadingLittle) {
   const std::string path = ::testing::TempDir() + "meridan-bounded-read.txt";
   write_file(path, std::string(5000, 'x'));
-  const BoundedRead wide = read_bounded(path);
-  EXPECT_FALSE(wide.bytes);
-  EXPECT_EQ(wide.error, "line 1 is longer than 4096 bytes, which no schedule has");
+  const Result<std::string> wide = read_bounded(path);
+  EXPECT_FALSE(wide);
+  EXPECT_EQ(wide.reason(), "line 1 is longer than 4096 bytes, which no schedule has");
   // Many short lines: refused at the total.
   write_file(path, std::string(3000, '\n'));
-  EXPECT_TRUE(read_bounded(path, 4096, 100).bytes);
-  const BoundedRead big = read_bounded(path, 2048, 100);
-  EXPECT_FALSE(big.bytes);
-  EXPECT_NE(big.error.find("larger than"), std::string::npos);
+  EXPECT_TRUE(read_bounded(path, 4096, 100));
+  const Result<std::string> big = read_bounded(path, 2048, 100);
+  EXPECT_FALSE(big);
+  EXPECT_NE(big.reason().find("larger than"), std::string::npos);
   fs::remove(path);
 }
 
@@ -249,12 +249,12 @@ TEST_F(SeasonImport, NothingTheKernelServesIsReadOrHoldsTheImport) {
   ASSERT_EQ(::mkfifo("silent.csv", 0644), 0);
   const int writer = ::open("silent.csv", O_RDWR | O_NONBLOCK);  // a writer that never writes
   ASSERT_GE(writer, 0);
-  const BoundedRead silent = read_bounded("silent.csv", kScheduleByteLimit, kScheduleLineLimit,
-                                          std::chrono::milliseconds(200));
+  const Result<std::string> silent = read_bounded(
+      "silent.csv", kScheduleByteLimit, kScheduleLineLimit, std::chrono::milliseconds(200));
   ::close(writer);
   ::alarm(0);
-  EXPECT_FALSE(silent.bytes);
-  EXPECT_EQ(silent.error, "nothing came through it for 200 ms");
+  EXPECT_FALSE(silent);
+  EXPECT_EQ(silent.reason(), "nothing came through it for 200 ms");
 }
 
 TEST(SummaryTable, SevenDigitCountsStayApart) {

@@ -138,7 +138,7 @@ TEST_F(LabelFiles, SaveWritesNamedLabelsWithCrLfAndReadsBackTheSame) {
   database.list.store_label("X", 9500.1234567);
   database.list.label_error_count = 5;
 
-  ASSERT_NE(save_label_file(database, messages), ReplaceStatus::failed);
+  ASSERT_TRUE(save_label_file(database, messages));
   EXPECT_EQ(database.list.label_error_count, 0);
   EXPECT_EQ(read_file("meridan/dband3.mrd"),
             "100.000000\t\"ABC\"\r\n9500.123457\t\"X\"\r\n15000.000000\t\"COMMON\"\r\n");
@@ -150,7 +150,7 @@ TEST_F(LabelFiles, SaveWritesNamedLabelsWithCrLfAndReadsBackTheSame) {
 
   // An empty name at an existing frequency leaves the label out of the next save.
   again.list.store_label("", 100);
-  ASSERT_NE(save_label_file(again, messages), ReplaceStatus::failed);
+  ASSERT_TRUE(save_label_file(again, messages));
   EXPECT_EQ(read_file("meridan/dband3.mrd"), "9500.123457\t\"X\"\r\n15000.000000\t\"COMMON\"\r\n");
 }
 
@@ -158,7 +158,7 @@ TEST_F(LabelFiles, AnEmptyListSavesAnEmptyFile) {
   make_data_directory();
   write_file("meridan/dband0.mrd", "100 \"A\"\n");
   database.current_database_file = "meridan/dband0.mrd";
-  ASSERT_NE(save_label_file(database, messages), ReplaceStatus::failed);
+  ASSERT_TRUE(save_label_file(database, messages));
   EXPECT_EQ(read_file("meridan/dband0.mrd"), "");
 }
 
@@ -177,7 +177,7 @@ TEST_F(LabelFiles, SaveMakesTheMissingDataDirectoryAndSaysSaved) {
   database.current_database_file = hour_file_name("c:\\meridan", 14);
   show_message(surface, "Could not update meridan/dband14.mrd.");
   surface.set_text_colour(7);
-  EXPECT_NE(save_label_file(database, messages), ReplaceStatus::failed);
+  EXPECT_TRUE(save_label_file(database, messages));
   EXPECT_EQ(read_file("meridan/dband14.mrd"), "100.000000\t\"A\"\r\n");
   EXPECT_EQ(database.list.label_error_count, 0);
   // The line is cleared first: nothing of the earlier failure stays.
@@ -193,7 +193,7 @@ TEST_F(LabelFiles, SaveMakesOnlyTheLastLevelOfTheDataDirectory) {
   database.list.store_label("A", 100);
   database.current_database_file = hour_file_name("c:\\no\\meridan", 14);
   show_message(surface, std::string(70, '#'));
-  EXPECT_EQ(save_label_file(database, messages), ReplaceStatus::failed);
+  EXPECT_FALSE(save_label_file(database, messages));
   expect_save_message(surface,
                       "Could not update no/meridan/dband14.mrd. No such file or directory.");
   EXPECT_FALSE(std::filesystem::exists("no"));
@@ -208,7 +208,7 @@ TEST_F(LabelFiles, AFailedSaveLeavesTheOldFileWhole) {
   database.list.store_label("NEW", 200);
   database.current_database_file = "meridan/dband14.mrd";
   show_message(surface, std::string(70, '#'));
-  EXPECT_EQ(save_label_file(database, messages), ReplaceStatus::failed);
+  EXPECT_FALSE(save_label_file(database, messages));
   expect_save_message(surface, "Could not update meridan/dband14.mrd. Permission denied.");
   EXPECT_EQ(read_file("meridan/dband14.mrd"), "100 \"OLD\"\r\n");
 }
@@ -225,10 +225,10 @@ TEST_F(LabelFiles, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
   small.rlim_cur = 4096;
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const ReplaceStatus saved = save_label_file(database, messages);
+  const Result<ReplaceStatus> saved = save_label_file(database, messages);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(saved, ReplaceStatus::failed);
+  EXPECT_FALSE(saved);
   EXPECT_EQ(read_file("meridan/dband5.mrd"), "100 \"OLD\"\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("meridan"), {}), 1);
 }
@@ -240,7 +240,7 @@ TEST_F(LabelFiles, AFailedReplaceLeavesNoTemporaryFileBehind) {
   std::filesystem::create_directory("meridan/dband2.mrd");
   database.list.store_label("NEW", 200);
   database.current_database_file = "meridan/dband2.mrd";
-  EXPECT_EQ(save_label_file(database, messages), ReplaceStatus::failed);
+  EXPECT_FALSE(save_label_file(database, messages));
   EXPECT_TRUE(std::filesystem::is_directory("meridan/dband2.mrd"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("meridan"), {}), 1);
 }

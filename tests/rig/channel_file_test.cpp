@@ -19,8 +19,7 @@ TEST_F(ChannelFileTest, TwoWritersStoringAtOnceLoseNoChannel) {
   const auto writer = [](int first) {
     ChannelFile file{std::string(kChannelFile)};
     for (int n = first; n < first + 100; ++n) {
-      EXPECT_NE(file.store(n, "F00" + std::to_string(100000 + n) + " D2 B1"),
-                ReplaceStatus::failed);
+      EXPECT_TRUE(file.store(n, "F00" + std::to_string(100000 + n) + " D2 B1"));
     }
   };
   std::thread one(writer, 0);

@@ -63,18 +63,16 @@ class FakeDriver final : public RigDriver {
  public:
   explicit FakeDriver(FakeRigState& state) : s_(state) {}
   std::string describe() const override { return "Fake (model 9) on test"; }
-  RigResult open(RigFeatures& features, std::string& detail) override {
+  RigOpening open() override {
     std::lock_guard lock(s_.mutex);
     if (s_.failed_opens > 0) {
       --s_.failed_opens;
       s_.calls.push_back("open failed");
-      detail = "no answer";
-      return RigResult::lost;
+      return RigOpening::refused("no answer", RigResult::lost);
     }
     s_.calls.push_back("open");
     s_.gone = false;
-    features = s_.features;
-    return RigResult::ok;
+    return s_.features;
   }
   void close() override {}
   RigResult set_frequency(long long hz) override {

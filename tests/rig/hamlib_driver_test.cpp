@@ -14,9 +14,9 @@ namespace {
 TEST(HamlibDriver, DrivesTheDummyRig) {
   HamlibDriver driver(HamlibRigSetup{1, "", "", {}});
   EXPECT_EQ(driver.describe(), "Hamlib Dummy (model 1)");
-  RigFeatures features;
-  std::string detail;
-  ASSERT_EQ(driver.open(features, detail), RigResult::ok) << detail;
+  const RigOpening opened = driver.open();
+  ASSERT_TRUE(opened) << opened.reason();
+  const RigFeatures& features = *opened;
   EXPECT_TRUE(features.modes[2]);   // USB
   EXPECT_FALSE(features.modes[6]);  // no FAX among its receive modes
   EXPECT_TRUE(features.agc);
@@ -57,10 +57,10 @@ TEST(HamlibDriver, SaysWhyARigCannotBeOpenedInAFewWords) {
                         Case{silent, "Communication timed out"}}) {
     HamlibDriver driver(HamlibRigSetup{2028, c.device, "9600", {"timeout=100", "retry=0"}});
     EXPECT_EQ(driver.describe(), "Kenwood TS-480 (model 2028) on " + c.device);
-    RigFeatures features;
-    std::string detail;
-    EXPECT_EQ(driver.open(features, detail), RigResult::lost);
-    EXPECT_EQ(detail, c.reason);
+    const RigOpening opened = driver.open();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.code(), RigResult::lost);
+    EXPECT_EQ(opened.reason(), c.reason);
   }
 }
 

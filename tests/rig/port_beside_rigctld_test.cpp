@@ -41,8 +41,8 @@ class PortBesideRigctldTest : public testing::RigAppTest {
     reference_ = std::make_unique<testing::DummyRigctld>();
     start_with(std::make_unique<NetRigDriver>("127.0.0.1", std::to_string(behind_->port())));
     ListenResult opened = RigctlServer::open("127.0.0.1:0");
-    ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
-    server_ = std::move(opened.server);
+    ASSERT_TRUE(opened) << opened.reason();
+    server_ = std::move(*opened);
     const std::string& address = server_->address();
     meridan_ = connect_to(std::stoi(address.substr(address.rfind(':') + 1)));
     rigctld_ = connect_to(reference_->port());

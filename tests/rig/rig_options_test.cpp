@@ -31,27 +31,28 @@ class RememberRigChoice : public testing::ScratchDirectory {
 
 TEST_F(RememberRigChoice, EachStartDoesItsOwnThingToTheFile) {
   write_file(path_, "rig=1\n");
-  EXPECT_EQ(remember_rig_choice(RigOptions{}).status, RememberStatus::unchanged);
+  EXPECT_EQ(remember_rig_choice(RigOptions{}), RememberStatus::unchanged);
   EXPECT_EQ(read_file(path_), "rig=1\n");
 
   const RigOptions chosen = given(2028);
-  const RememberResult remembered = remember_rig_choice(chosen);
-  EXPECT_EQ(remembered.status, RememberStatus::remembered);
-  EXPECT_EQ(remembered.error, "");
+  const Result<RememberStatus> remembered = remember_rig_choice(chosen);
+  EXPECT_EQ(remembered, RememberStatus::remembered);
+  EXPECT_EQ(remembered.reason(), "");
   EXPECT_EQ(read_file(path_), rig_file_text(chosen));
 
   RigOptions none;
   none.given = true;
   none.forget = true;
-  EXPECT_EQ(remember_rig_choice(none).status, RememberStatus::forgotten);
+  EXPECT_EQ(remember_rig_choice(none), RememberStatus::forgotten);
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
 TEST_F(RememberRigChoice, AFileThatCannotBeWrittenSaysSo) {
   std::filesystem::create_directory(path_);  // not even root can rename a file over it
-  const RememberResult result = remember_rig_choice(given(2028));
-  EXPECT_EQ(result.status, RememberStatus::failed);
-  EXPECT_EQ(result.error, "Could not update MERIDAN.RIG; the receiver choice is not remembered.");
+  const Result<RememberStatus> result = remember_rig_choice(given(2028));
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.reason(),
+            "Could not update MERIDAN.RIG; the receiver choice is not remembered.");
 }
 
 // A MERIDAN.RIG that is there but cannot be read stops the start with the reason, as a
@@ -76,7 +77,7 @@ TEST_F(RememberRigChoice, AChoiceThatCannotBeReadStopsTheStart) {
   };
   for (const auto& c : cases) {
     c.make(path_);
-    const Parsed<RigOptions> settled = settle_rig_choice(RigOptions{});
+    const Result<RigOptions> settled = settle_rig_choice(RigOptions{});
     EXPECT_FALSE(settled) << c.name;
     EXPECT_EQ(settled.reason(),
               "MERIDAN.RIG cannot be read: " + std::string(c.reason) + ". Delete it or give --rig.")
@@ -114,10 +115,12 @@ TEST(RigOptionValues, ControlCharactersAreRefusedAndNothingInjectsALine) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     RigOptions options;
-    std::string error;
     int i = 1;
-    ASSERT_TRUE(take_rig_option(static_cast<int>(argv.size()), argv.data(), i, options, error));
-    EXPECT_TRUE(error.starts_with(c.error)) << c.arguments.back() << ": " << error;
+    const Result<OptionTaken> taken =
+        take_rig_option(static_cast<int>(argv.size()), argv.data(), i, options);
+    ASSERT_FALSE(taken);
+    EXPECT_TRUE(taken.reason().starts_with(c.error))
+        << c.arguments.back() << ": " << taken.reason();
     EXPECT_TRUE(options.conf.empty());
     EXPECT_TRUE(options.file.empty());
   }

@@ -77,8 +77,8 @@ class HamlibClient : public ::testing::Test {
   void SetUp() override {
     if (access(kClient, X_OK) != 0) GTEST_SKIP() << kClient << " is not installed";
     ListenResult opened = RigctlServer::open("127.0.0.1:0");
-    ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
-    server = std::move(opened.server);
+    ASSERT_TRUE(opened) << opened.reason();
+    server = std::move(*opened);
   }
   std::unique_ptr<RigctlServer> server;
   FakeRig rig;

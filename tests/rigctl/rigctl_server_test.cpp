@@ -50,8 +50,8 @@ class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ListenResult opened = RigctlServer::open("127.0.0.1:0");
-    ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
-    server = std::move(opened.server);
+    ASSERT_TRUE(opened) << opened.reason();
+    server = std::move(*opened);
   }
 
   // Serves until `peer` has received `wanted` bytes or its connection ends; at most 2 s.
@@ -313,14 +313,14 @@ TEST_F(ServerTest, AHalfClosedClientGetsItsRepliesThenTheConnectionCloses) {
 
 TEST(RigctlServerOpen, ListenAddresssAndExposure) {
   ListenResult opened = RigctlServer::open("127.0.0.1:0");
-  ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
-  const auto loopback = std::move(opened.server);
+  ASSERT_TRUE(opened) << opened.reason();
+  const auto loopback = std::move(*opened);
   EXPECT_FALSE(loopback->exposed());
   EXPECT_EQ(loopback->address(), "127.0.0.1:" + std::to_string(loopback->port()));
 
   opened = RigctlServer::open("0.0.0.0:0");
-  ASSERT_EQ(opened.status, ListenStatus::listening) << opened.error;
-  const auto any = std::move(opened.server);
+  ASSERT_TRUE(opened) << opened.reason();
+  const auto any = std::move(*opened);
   EXPECT_TRUE(any->exposed());
   EXPECT_EQ(any->exposure_warning(),
             "Warning: the rigctld port " + any->address() +
@@ -328,22 +328,23 @@ TEST(RigctlServerOpen, ListenAddresssAndExposure) {
 
   // The port is taken: an error naming it, not a crash.
   const ListenResult taken = RigctlServer::open(std::to_string(loopback->port()));
-  EXPECT_EQ(taken.status, ListenStatus::unavailable);
-  EXPECT_EQ(taken.server, nullptr);
-  EXPECT_EQ(taken.error, "Cannot open the rigctld port on 127.0.0.1:" +
-                             std::to_string(loopback->port()) + ": Address already in use.");
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(taken.code(), ListenFailure::unavailable);
+  EXPECT_EQ(taken.reason(), "Cannot open the rigctld port on 127.0.0.1:" +
+                                std::to_string(loopback->port()) + ": Address already in use.");
 
   for (const char* bad : {"abc", "70000", "1.2.3.4:", ":4532", "::1:4532", "-1"}) {
     const ListenResult refused = RigctlServer::open(bad);
-    EXPECT_EQ(refused.status, ListenStatus::malformed) << bad;
-    EXPECT_EQ(refused.server, nullptr) << bad;
-    EXPECT_EQ(refused.error, std::string("Invalid rigctld address \"") + bad +
-                                 "\": expected PORT, ADDR:PORT or [ADDR]:PORT.");
+    EXPECT_FALSE(refused) << bad;
+    EXPECT_EQ(refused.code(), ListenFailure::malformed) << bad;
+    EXPECT_EQ(refused.reason(), std::string("Invalid rigctld address \"") + bad +
+                                    "\": expected PORT, ADDR:PORT or [ADDR]:PORT.");
   }
   const ListenResult unknown = RigctlServer::open("999.1.1.1:4532");
-  EXPECT_EQ(unknown.status, ListenStatus::unavailable);
-  EXPECT_EQ(unknown.error.rfind("Cannot open the rigctld port on 999.1.1.1:4532: ", 0), 0u)
-      << unknown.error;
+  EXPECT_FALSE(unknown);
+  EXPECT_EQ(unknown.code(), ListenFailure::unavailable);
+  EXPECT_EQ(unknown.reason().rfind("Cannot open the rigctld port on 999.1.1.1:4532: ", 0), 0u)
+      << unknown.reason();
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   };
   const long long readings_wanted = rounds * static_cast<long long>(plan.khz.size());
   ScanEngine engine;
-  Parsed<ScanActions> started =
+  Result<ScanActions> started =
       engine.start(plan, settings, StrengthReport::reported, static_cast<std::int64_t>(now_ms()));
   if (!started) {
     std::fprintf(stderr, "meridan-scan-drive: %s\n", started.reason().c_str());

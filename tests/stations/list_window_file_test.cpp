@@ -42,7 +42,8 @@ TEST_F(ListWindowFileOnDisk, WrittenBesideTheSettingsAndReadAgain) {
   EXPECT_EQ(read_list_window_state(std::string(kListWindowFileName)), ListWindowState{});
   write_file("MERIDAN.INI", "port=COM1\r\n");
   const ListWindowState state{true, true, 10, 20, 640, 480};
-  EXPECT_EQ(write_list_window_state("MERIDAN.LST", state).status, ReplaceStatus::written);
+  EXPECT_EQ(write_list_window_state("MERIDAN.LST", state).value_or(ReplaceStatus::discarded),
+            ReplaceStatus::written);
   EXPECT_EQ(read_list_window_state("MERIDAN.LST"), state);
   EXPECT_EQ(read_file("MERIDAN.INI"), "port=COM1\r\n");
   std::filesystem::create_directory("dir");
