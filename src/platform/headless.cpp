@@ -66,7 +66,7 @@ std::optional<KeyPress> HeadlessPlatform::take_key(KeyScope) {
 
 bool HeadlessPlatform::open_window(const WindowPlace& place) {
   window_open_ = true;
-  window_place_ = WindowPlace{place.placed, place.x, place.y, 640, 480};
+  window_place_ = place;
   return true;
 }
 

@@ -82,8 +82,8 @@ class HeadlessPlatform final : public Display,
   SerialOpenResult open(int port_number, long bits_per_second) override;
   SerialWriteStatus write(std::string_view bytes) override;
 
-  // SecondWindow: always 640 x 480, placed where the window system would put it; its
-  // framebuffer is the surface the program draws for it.
+  // SecondWindow: at the place it is opened at, as a window system that honours it; its
+  // framebuffer is the 640 x 480 surface the program draws for it.
   bool open_window(const WindowPlace& place) override;
   void close_window() override;
   bool window_open() const override { return window_open_; }
