@@ -120,6 +120,9 @@ std::optional<std::string> take_station_list_input(StationListWindow& w, SecondW
 
 void refresh_station_list(StationListWindow& w, SecondWindow* window, const ListSources& sources) {
   if (window == nullptr || !w.open) return;
+  // What the pass did not take (a prompt or the receiver setup held it) is not kept for later.
+  while (window->take_window_press() || window->take_window_key()) {
+  }
   const ListMoment now = moment_of(sources);
   if (!w.built || now != w.list.now) set_list_moment(w.list, now);
   const LabelList& labels = sources.labels.list;

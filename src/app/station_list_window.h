@@ -51,9 +51,10 @@ void toggle_station_list(StationListWindow& w, SecondWindow* window);
 // The keys and presses made in the window since the last call; the frequency text of a row
 // tuned to with a press or Enter (the last one, when several were).
 std::optional<std::string> take_station_list_input(StationListWindow& w, SecondWindow* window);
-// At the end of a pass, while open: the rows rebuilt when the label list changed, the status at
-// the clock's minute, the cursor row on the receiver's frequency; drawn when that changed, and
-// shown.
+// At the end of a pass, while open: the presses and keys the pass did not take dropped (while a
+// prompt or the receiver setup holds the screen the list takes none), the rows rebuilt when the
+// label list changed, the status at the clock's minute, the cursor row on the receiver's frequency;
+// drawn when that changed, and shown.
 void refresh_station_list(StationListWindow& w, SecondWindow* window, const ListSources& sources);
 // At EXIT: the window's state written (when it was used) and the window closed.
 void end_station_list(StationListWindow& w, SecondWindow* window);

@@ -77,6 +77,12 @@ wait_until 10 eval '[ "$(list_pixel 20 184)" = 0000AA ]' ||
   fail "the cursor row is not on 6100 (pixel $(list_pixel 20 184))"
 [ "$(list_pixel 20 40)" = 000000 ] || fail "the first row is still marked"
 
+# The rig's own knob (its frequency set on rigctld's dummy rig directly): MERIDAN follows it, and
+# the cursor row goes to 7205 OMDRMN (line 14).
+rig F 7205000 >/dev/null
+wait_until 10 eval '[ "$(list_pixel 20 216)" = 0000AA ]' ||
+  fail "the cursor row did not follow the rig to 7205 (pixel $(list_pixel 20 216))"
+
 # A click on the first row (5950 RTI) tunes there: the rig follows.
 xdotool mousemove --sync "$(list_x 300)" "$(list_y 40)" click 1 || fail "click in the list"
 wait_until 10 eval '[ "$(rig f)" = 5950000 ]' || fail "the click did not reach the rig: $(rig f)"
