@@ -10,6 +10,7 @@
 
 #include "app/receiver_setup.h"
 #include "app/rig_follow.h"
+#include "app/station_list_window.h"
 #include "app/station_readout.h"
 #include "config/settings.h"
 #include "dial/chart.h"
@@ -77,6 +78,7 @@ struct App::State {
   ChannelPanel channels;
   ClockState clock;
   StationReadout readout;
+  StationListWindow station_list;  // the second window, F2
 
   PassContext pass_context;  // first until the first pass has run
   PointerStatus sample;
@@ -216,6 +218,7 @@ bool App::State::start() {
   draw_button_group(surface, keys);
   draw_switches(surface, switches);
   platform.display.present(surface);
+  start_station_list(station_list, platform.second_window);
   watch_start_rig = setup_on_port_error && owned_receiver && receiver == owned_receiver.get();
   if (receiver) receiver->start();
   return true;
@@ -267,6 +270,8 @@ bool App::State::pass() {
       receiver_error.reset();
     } else if (!open_prompt) {
       take_keys_outside_prompts();
+      // A row pressed or entered in the list tunes as a found SEARCH label does.
+      if (!setup) tune_found(take_station_list_input(station_list, platform.second_window));
     }
   }
   // Background duties: served on every pass, prompt open or not, before the frame is shown
@@ -276,12 +281,17 @@ bool App::State::pass() {
   // What this pass wants of the rig, the network port's sets included, goes to its thread.
   if (receiver) receiver->commit();
   platform.display.present(setup ? setup_surface : surface);
+  refresh_station_list(
+      station_list, platform.second_window,
+      ListSources{labels, settings.datapath, settings.timeshift, platform.clock.now(),
+                  platform.clock.today(), command_khz(link.memory().f)});
   return true;
 }
 
 void App::State::take_keys_outside_prompts() {
-  // Only F10 means something here; text keys are left for the next prompt.
+  // Only F2 and F10 mean something here; text keys are left for the next prompt.
   while (const std::optional<KeyPress> key = platform.keyboard.take_key(KeyScope::commands)) {
+    if (key->key == Key::f2) toggle_station_list(station_list, platform.second_window);
     if (key->key == Key::f10) {
       open_setup("");
       return;
@@ -576,6 +586,7 @@ bool App::State::request_frequency(double khz) {
 void App::State::exit_program() {
   if (ended) return;
   follow_rig();  // so that the file gets what the receiver is really on
+  end_station_list(station_list, platform.second_window);
   surface.clear_screen();
   platform.display.present(surface);
   platform.display.close();
@@ -638,6 +649,10 @@ void App::set_up_receiver_on_port_error() {
 
 bool App::setup_open() const {
   return state_->setup.has_value();
+}
+
+const Surface* App::list_surface() const {
+  return state_->station_list.open ? &state_->station_list.surface : nullptr;
 }
 
 const Surface& App::shown_surface() const {

@@ -111,6 +111,8 @@ class App {
   const Surface& surface() const;
   // What the display shows: the receiver setup's own screen while it is open, else surface().
   const Surface& shown_surface() const;
+  // What the station list's window shows, while it is open; null otherwise.
+  const Surface* list_surface() const;
 
  private:
   struct State;

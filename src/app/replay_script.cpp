@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/calendar.h"
+#include "platform/key_names.h"
 
 namespace meridan {
 
@@ -88,37 +89,6 @@ bool put_clock(const std::optional<ClockTime>& time, ScriptCommand& cmd) {
 
 constexpr int kCoordinateLimit = 100000;
 
-struct KeyName {
-  std::string_view name;
-  Key key;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {"F1", Key::f1},
-    {"F2", Key::f2},
-    {"F3", Key::f3},
-    {"F4", Key::f4},
-    {"F5", Key::f5},
-    {"F6", Key::f6},
-    {"F7", Key::f7},
-    {"F8", Key::f8},
-    {"F9", Key::f9},
-    {"F10", Key::f10},
-    {"F11", Key::f11},
-    {"F12", Key::f12},
-    {"Escape", Key::escape},
-    {"Enter", Key::enter},
-    {"Tab", Key::tab},
-    {"Shift+Tab", Key::shift_tab},
-    {"Up", Key::up},
-    {"Down", Key::down},
-    {"PageUp", Key::page_up},
-    {"PageDown", Key::page_down},
-    {"Home", Key::home},
-    {"End", Key::end},
-    {"Backspace", Key::backspace},
-};
-
 }  // namespace
 
 Result<std::optional<ScriptCommand>> parse_script_line(std::string_view line, int number) {
@@ -192,6 +162,10 @@ Result<std::optional<ScriptCommand>> parse_script_line(std::string_view line, in
     cmd.op = name == "expect-find" ? ScriptOp::expect_find : ScriptOp::expect_no;
     cmd.text = std::string(rest);
     ok = !cmd.text.empty();
+  } else if (name == "window") {
+    cmd.op = ScriptOp::window;
+    ok = words(w1) && rest.empty() && (w1 == "main" || w1 == "list");
+    cmd.a = w1 == "list" ? 1 : 0;
   } else if (name == "snap") {
     cmd.op = ScriptOp::snap;
     cmd.text = std::string(rest);
@@ -204,14 +178,7 @@ Result<std::optional<ScriptCommand>> parse_script_line(std::string_view line, in
 }
 
 std::optional<KeyPress> parse_key_name(std::string_view name) {
-  for (const KeyName& entry : kKeyNames) {
-    if (entry.name == name) return KeyPress{entry.key, 0};
-  }
-  // One printable character; a space is written as the single space after "key".
-  if (name.size() == 1 && name[0] >= ' ' && name[0] <= '~') {
-    return KeyPress{Key::character, name[0]};
-  }
-  return std::nullopt;
+  return key_of_name(name);
 }
 
 Script parse_script(std::string_view text) {

@@ -29,15 +29,17 @@ enum class ScriptOp {
   key,
   expect_find,
   expect_no,
+  window,
 };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::pass;
-  int line = 0;  // 1-based line in the script
-  int a = 0;     // clock: hours; date: year; move/click: x; pass: count; expect-pixel: x; text: row
-  int b = 0;     // clock: minutes; date: month; move/click: y; expect-pixel: y; text: column
-  int c = 0;     // clock: seconds; date: day; expect-pixel: colour
-  int button = 0;    // press/release/click: 0 left, 1 right
+  int line = 0;    // 1-based line in the script
+  int a = 0;       // window: 0 main, 1 list; clock: hours; date: year; move/click: x; pass: count;
+                   // expect-pixel: x; text: row
+  int b = 0;       // clock: minutes; date: month; move/click: y; expect-pixel: y; text: column
+  int c = 0;       // clock: seconds; date: day; expect-pixel: colour
+  int button = 0;  // press/release/click: 0 left, 1 right
   std::string text;  // type, escape, expect-serial, expect-text, snap, expect-find, expect-no
   KeyPress key;      // key
 };

@@ -23,6 +23,7 @@
 #include "desktop/run_endings.h"
 #include "desktop/sdl_events.h"
 #include "desktop/sdl_keyboard.h"
+#include "desktop/sdl_list_window.h"
 #include "desktop/sdl_pointer.h"
 #include "desktop/sdl_window.h"
 #include "desktop/usage_text.h"
@@ -180,11 +181,12 @@ int main(int argc, char** argv) {
     meridan::KeyQueue keys;
     meridan::SdlWindow window(cursor);
     meridan::SdlPointer pointer(window, cursor);
-    meridan::SdlEvents events(window, pointer, keys);
+    meridan::SdlListWindow list_window;
+    meridan::SdlEvents events(window, pointer, keys, &list_window);
     meridan::SdlKeyboard keyboard(events, keys);
     meridan::LocalClock clock;
     meridan::PosixSerialDevice serial;
-    meridan::Platform platform{window, pointer, keyboard, clock, serial};
+    meridan::Platform platform{window, pointer, keyboard, clock, serial, &list_window};
 
     meridan::App app(platform, std::cout, std::cerr);
     meridan::RigSource rig_source;

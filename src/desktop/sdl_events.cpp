@@ -32,55 +32,10 @@ std::vector<pollfd> watch_list(const std::vector<int>& read_fds,
   return watched;
 }
 
-// The keys outside the prompts that have a meaning (F10 opens the receiver setup, the rest
-// move through it).
-std::optional<Key> command_key(const SDL_Keysym& sym) {
-  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
-  switch (sym.sym) {
-    case SDLK_F1:
-      return Key::f1;
-    case SDLK_F2:
-      return Key::f2;
-    case SDLK_F3:
-      return Key::f3;
-    case SDLK_F4:
-      return Key::f4;
-    case SDLK_F5:
-      return Key::f5;
-    case SDLK_F6:
-      return Key::f6;
-    case SDLK_F7:
-      return Key::f7;
-    case SDLK_F8:
-      return Key::f8;
-    case SDLK_F9:
-      return Key::f9;
-    case SDLK_F10:
-      return Key::f10;
-    case SDLK_F12:
-      return Key::f12;
-    case SDLK_TAB:
-      return shift ? Key::shift_tab : Key::tab;
-    case SDLK_UP:
-      return Key::up;
-    case SDLK_DOWN:
-      return Key::down;
-    case SDLK_PAGEUP:
-      return Key::page_up;
-    case SDLK_PAGEDOWN:
-      return Key::page_down;
-    case SDLK_HOME:
-      return Key::home;
-    case SDLK_END:
-      return Key::end;
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 void SdlEvents::dispatch(const SDL_Event& event) {
+  if (list_ != nullptr && list_->take_event(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -113,6 +68,8 @@ void SdlEvents::dispatch(const SDL_Event& event) {
           break;
         default:
           if (const std::optional<Key> key = command_key(event.key.keysym)) {
+            // F2 opens and closes the list: held down, it does so once.
+            if (*key == Key::f2 && event.key.repeat != 0) break;
             if (const std::optional<char> code = SdlKeyboard::command_code(*key)) {
               keys_.push(*code, event.key.timestamp);
             }
@@ -121,6 +78,9 @@ void SdlEvents::dispatch(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT:
+      // With the list's window open, closing the screen's is no longer the last window's
+      // close, which alone SDL turns into a quit.
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       window_.invalidate();
       break;
     default:

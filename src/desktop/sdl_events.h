@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/key_queue.h"
+#include "desktop/sdl_list_window.h"
 #include "desktop/sdl_pointer.h"
 #include "desktop/sdl_window.h"
 
@@ -14,8 +15,8 @@ namespace meridan {
 
 class SdlEvents {
  public:
-  SdlEvents(SdlWindow& window, SdlPointer& pointer, KeyQueue& keys)
-      : window_(window), pointer_(pointer), keys_(keys) {}
+  SdlEvents(SdlWindow& window, SdlPointer& pointer, KeyQueue& keys, SdlListWindow* list = nullptr)
+      : window_(window), pointer_(pointer), keys_(keys), list_(list) {}
 
   // Between two passes: takes the waiting events; when no pass is due and none waits, sleeps
   // until the next event or the next change of the clock second. The wait also ends when one
@@ -36,6 +37,7 @@ class SdlEvents {
   SdlWindow& window_;
   SdlPointer& pointer_;
   KeyQueue& keys_;
+  SdlListWindow* list_;  // the station list's window: its events are its own
   bool quit_ = false;
 };
 

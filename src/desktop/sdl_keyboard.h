@@ -1,6 +1,10 @@
 // Line input for the prompts from the desktop keyboard, echoed through the caller.
 #pragma once
 
+#include <SDL.h>
+
+#include <optional>
+
 #include "desktop/key_queue.h"
 #include "desktop/sdl_events.h"
 #include "platform/platform.h"
@@ -24,5 +28,10 @@ class SdlKeyboard final : public Keyboard {
   SdlEvents& events_;
   KeyQueue& keys_;
 };
+
+// The keys outside the prompts that have a meaning (F2 opens the station list, F10 the
+// receiver setup; the rest move through them): the function keys but F11, the arrows, the page
+// keys, Tab and Shift+Tab; nothing for the others.
+std::optional<Key> command_key(const SDL_Keysym& sym);
 
 }  // namespace meridan

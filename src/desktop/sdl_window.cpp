@@ -62,6 +62,10 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open() {
+  return open_at(WindowPlace{false, 0, 0, 0, 0});
+}
+
+bool SdlWindow::open_at(const WindowPlace& place) {
   if (window_ != nullptr) return true;
   // A click that brings the window to the front also counts as a click on the screen.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -72,9 +76,14 @@ bool SdlWindow::open() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // Without a size of its own, the largest whole scale of the screen that fits.
   const int scale = whole_scale();
-  window_ = SDL_CreateWindow("MERIDAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  const int width = place.width > 0 ? std::max(place.width, kScreenWidth) : kScreenWidth * scale;
+  const int height =
+      place.height > 0 ? std::max(place.height, kScreenHeight) : kScreenHeight * scale;
+  const int x = place.placed ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = place.placed ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window_ = SDL_CreateWindow(title_, x, y, width, height, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     close();
     return false;
@@ -129,6 +138,14 @@ bool SdlWindow::open_renderer() {
   }
   argb_.assign(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0);
   return true;
+}
+
+WindowPlace SdlWindow::place() const {
+  WindowPlace at{true, 0, 0, kScreenWidth, kScreenHeight};
+  if (window_ == nullptr) return at;
+  SDL_GetWindowPosition(window_, &at.x, &at.y);
+  SDL_GetWindowSize(window_, &at.width, &at.height);
+  return at;
 }
 
 SdlWindow::Placement SdlWindow::placement() const {

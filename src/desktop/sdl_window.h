@@ -17,7 +17,8 @@ namespace meridan {
 
 class SdlWindow final : public Display {
  public:
-  explicit SdlWindow(const CursorImage& cursor) : cursor_(cursor) {}
+  explicit SdlWindow(const CursorImage& cursor, const char* title = "MERIDAN")
+      : cursor_(cursor), title_(title) {}
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -25,12 +26,18 @@ class SdlWindow final : public Display {
   // False when there is no display to show a window on (SDL's invisible drivers count as
   // none unless SDL_VIDEODRIVER asks for them).
   bool open() override;
+  // The same at a place and size of the window system (the station list's window).
+  bool open_at(const WindowPlace& place);
   // Shows the frame when it or the cursor changed since the last call: only the changed
   // rectangles, or the whole window after invalidate().
   void present(const Surface& surface) override;
   void close() override;
 
   bool is_open() const { return window_ != nullptr; }
+  // The window system's number of the window, for its events; 0 while it is not open.
+  std::uint32_t id() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+  // Where it stands and how big it is, while open.
+  WindowPlace place() const;
   // The descriptor of the connection to the window system, readable when events arrive;
   // -1 when the video driver has none to offer.
   int event_fd() const;
@@ -60,6 +67,7 @@ class SdlWindow final : public Display {
   bool open_renderer();
 
   const CursorImage& cursor_;
+  const char* title_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

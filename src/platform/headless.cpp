@@ -64,6 +64,33 @@ std::optional<KeyPress> HeadlessPlatform::take_key(KeyScope) {
   return key;
 }
 
+bool HeadlessPlatform::open_window(const WindowPlace& place) {
+  window_open_ = true;
+  window_place_ = place;
+  return true;
+}
+
+void HeadlessPlatform::close_window() {
+  window_open_ = false;
+  // What was meant for the window goes with it.
+  window_keys_.clear();
+  window_presses_.clear();
+}
+
+std::optional<WindowPress> HeadlessPlatform::take_window_press() {
+  if (window_presses_.empty()) return std::nullopt;
+  const WindowPress press = window_presses_.front();
+  window_presses_.pop_front();
+  return press;
+}
+
+std::optional<KeyPress> HeadlessPlatform::take_window_key() {
+  if (window_keys_.empty()) return std::nullopt;
+  const KeyPress key = window_keys_.front();
+  window_keys_.pop_front();
+  return key;
+}
+
 SerialOpenResult HeadlessPlatform::open(int port_number, long) {
   opened_port_ = "COM" + std::to_string(port_number);
   return SerialOpenResult{SerialOpenStatus::ok, opened_port_, {}};

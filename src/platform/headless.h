@@ -15,13 +15,14 @@ class HeadlessPlatform final : public Display,
                                public PointerDriver,
                                public Keyboard,
                                public Clock,
-                               public SerialDevice {
+                               public SerialDevice,
+                               public SecondWindow {
  public:
   HeadlessPlatform() = default;
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-  Platform platform() { return Platform{*this, *this, *this, *this, *this}; }
+  Platform platform() { return Platform{*this, *this, *this, *this, *this, this}; }
 
   // What the script does.
   void set_display_available(bool available) { display_available_ = available; }
@@ -35,6 +36,9 @@ class HeadlessPlatform final : public Display,
   }
   // A key pressed outside a prompt.
   void queue_key(const KeyPress& key) { keys_.push_back(key); }
+  // A key and a left press in the second window (while it is open).
+  void queue_window_key(const KeyPress& key) { window_keys_.push_back(key); }
+  void queue_window_press(const WindowPress& press) { window_presses_.push_back(press); }
   // The monotonic count goes forward by the time from the old time of day to the new one (a
   // time earlier than the old one is taken as the next day's).
   void set_time(const TimeOfDay& time);
@@ -78,6 +82,16 @@ class HeadlessPlatform final : public Display,
   SerialOpenResult open(int port_number, long bits_per_second) override;
   SerialWriteStatus write(std::string_view bytes) override;
 
+  // SecondWindow: at the place it is opened at, as a window system that honours it; its
+  // framebuffer is the 640 x 480 surface the program draws for it.
+  bool open_window(const WindowPlace& place) override;
+  void close_window() override;
+  bool window_open() const override { return window_open_; }
+  void present_window(const Surface&) override {}
+  WindowPlace window_place() const override { return window_place_; }
+  std::optional<WindowPress> take_window_press() override;
+  std::optional<KeyPress> take_window_key() override;
+
  private:
   bool display_available_ = true;
   bool display_open_ = false;
@@ -90,6 +104,10 @@ class HeadlessPlatform final : public Display,
   };
   std::deque<TypedLine> typed_;
   std::deque<KeyPress> keys_;
+  bool window_open_ = false;
+  WindowPlace window_place_;
+  std::deque<KeyPress> window_keys_;
+  std::deque<WindowPress> window_presses_;
   std::optional<std::string> starved_prompt_;
   TimeOfDay time_;
   CalendarDate date_;

@@ -1,6 +1,6 @@
 // The narrow interface between the program and the machine it runs on: display, pointer
-// driver, keyboard, time of day and serial device. The SDL2 window and the headless replay
-// platform both implement it; nothing above app/ knows which one is in use.
+// driver, keyboard, time of day and serial device, and a second window. The SDL2 window and the
+// headless replay platform both implement it; nothing above app/ knows which one is in use.
 #pragma once
 
 #include <chrono>
@@ -189,13 +189,52 @@ class SerialDevice {
   virtual SerialWriteStatus drain() { return SerialWriteStatus::sent; }
 };
 
-// The five services, handed to the application by reference.
+// Where a window of the desktop sits and how big it is, in the screen's pixels.
+struct WindowPlace {
+  bool placed = false;  // x and y hold a place; otherwise the window system chooses one
+  int x = 0;
+  int y = 0;
+  int width = 640;
+  int height = 480;
+};
+
+// A left press in a second window, at a pixel of its 640 x 480 surface.
+struct WindowPress {
+  int x = 0;
+  int y = 0;
+};
+
+// A second window beside the screen (the station list): a 640 x 480 surface of its own, with
+// its own presses and keys; a press or a key in it never reaches the screen's pointer or
+// keyboard.
+class SecondWindow {
+ public:
+  virtual ~SecondWindow() = default;
+  // Opens it at the place (or where the window system puts it); false when it cannot be.
+  virtual bool open_window(const WindowPlace& place) = 0;
+  virtual void close_window() = 0;
+  virtual bool window_open() const = 0;
+  // Shows the surface; cheap when nothing changed since the last call.
+  virtual void present_window(const Surface& surface) = 0;
+  // Where it is now (while open), or was when it closed.
+  virtual WindowPlace window_place() const = 0;
+  // The oldest left press in it, or nothing; never waits.
+  virtual std::optional<WindowPress> take_window_press() = 0;
+  // The oldest key pressed in it, or nothing; never waits.
+  virtual std::optional<KeyPress> take_window_key() = 0;
+  // True once after the user closed it with the window system's close button.
+  virtual bool take_window_closed() { return false; }
+};
+
+// The five services, handed to the application by reference, and the second window where the
+// platform has one.
 struct Platform {
   Display& display;
   PointerDriver& pointer;
   Keyboard& keyboard;
   Clock& clock;
   SerialDevice& serial;
+  SecondWindow* second_window = nullptr;
 };
 
 }  // namespace meridan

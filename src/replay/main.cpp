@@ -94,10 +94,60 @@ class Runner {
     return app_.start();
   }
 
+  // The surface of the addressed window: the screen, or the list while it is open.
+  const meridan::Surface* addressed() const {
+    return list_addressed_ ? app_.list_surface() : &app_.shown_surface();
+  }
+
+  // Lines that address a window: the pointer, keys, expectations and snap.
+  static bool addresses_window(ScriptOp op) {
+    switch (op) {
+      case ScriptOp::move:
+      case ScriptOp::press:
+      case ScriptOp::release:
+      case ScriptOp::click:
+      case ScriptOp::key:
+      case ScriptOp::expect_pixel:
+      case ScriptOp::expect_text:
+      case ScriptOp::expect_find:
+      case ScriptOp::expect_no:
+      case ScriptOp::snap:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The pointer and keys of the list's window go to it alone.
+  void list_input(const ScriptCommand& cmd) {
+    if (cmd.op == ScriptOp::move || cmd.op == ScriptOp::click) {
+      list_x_ = cmd.a;
+      list_y_ = cmd.b;
+    }
+    if ((cmd.op == ScriptOp::press || cmd.op == ScriptOp::click) && cmd.button == 0) {
+      headless_.queue_window_press({list_x_, list_y_});
+    }
+    if (cmd.op == ScriptOp::key) headless_.queue_window_key(cmd.key);
+  }
+
   int run_commands(const meridan::Script& script) {
     for (const ScriptCommand& cmd : script.commands) {
       current_ = &cmd;
+      if (addresses_window(cmd.op) && list_addressed_) {
+        if (!app_.list_surface()) {
+          std::cerr << where(cmd) << "expected the list window open, got it closed\n";
+          return 1;
+        }
+        if (cmd.op == ScriptOp::move || cmd.op == ScriptOp::press || cmd.op == ScriptOp::release ||
+            cmd.op == ScriptOp::click || cmd.op == ScriptOp::key) {
+          list_input(cmd);
+          continue;
+        }
+      }
       switch (cmd.op) {
+        case ScriptOp::window:
+          list_addressed_ = cmd.a == 1;
+          break;
         case ScriptOp::clock:
           headless_.set_time({cmd.a, cmd.b, cmd.c});
           break;
@@ -148,7 +198,7 @@ class Runner {
           break;
         }
         case ScriptOp::expect_pixel: {
-          const int got = app_.shown_surface().pixel(cmd.a, cmd.b);
+          const int got = addressed()->pixel(cmd.a, cmd.b);
           if (got != cmd.c) {
             std::cerr << where(cmd) << "expected pixel (" << cmd.a << ", " << cmd.b
                       << ") = " << cmd.c << ", got " << got << "\n";
@@ -159,7 +209,7 @@ class Runner {
         case ScriptOp::expect_text: {
           std::string got;
           for (std::size_t i = 0; i < cmd.text.size(); ++i) {
-            got += app_.shown_surface().text_cell(cmd.a, cmd.b + static_cast<int>(i));
+            got += addressed()->text_cell(cmd.a, cmd.b + static_cast<int>(i));
           }
           if (got != cmd.text) {
             std::cerr << where(cmd) << "expected text at (" << cmd.a << ", " << cmd.b << ") "
@@ -182,7 +232,7 @@ class Runner {
           break;
         }
         case ScriptOp::snap:
-          if (!meridan::write_png(app_.shown_surface(), cmd.text)) {
+          if (!meridan::write_png(*addressed(), cmd.text)) {
             std::cerr << where(cmd) << "cannot write " << cmd.text << "\n";
             return 2;
           }
@@ -194,7 +244,7 @@ class Runner {
 
   // True when some row of the shown screen's text cells holds `text`.
   bool shown_rows_contain(const std::string& text) const {
-    const meridan::Surface& surface = app_.shown_surface();
+    const meridan::Surface& surface = *addressed();
     for (int row = 1; row <= meridan::kTextRows; ++row) {
       std::string cells;
       for (int column = 1; column <= meridan::kTextColumns; ++column) {
@@ -213,6 +263,9 @@ class Runner {
   meridan::RigSource rigs_;
   bool started_ = false;
   std::size_t serial_seen_ = 0;
+  bool list_addressed_ = false;  // `window list`
+  int list_x_ = 0;               // the pointer in the list's window
+  int list_y_ = 0;
   const ScriptCommand* current_ = nullptr;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_names.h"
+
 namespace meridan {
 namespace {
 
@@ -75,6 +77,21 @@ TEST(ReplayScript, KeysAndRowSearches) {
   EXPECT_EQ(s.commands[18].text, " two spaces");
 }
 
+// The window lines, and a key's name back from the key (the station list reads keys by name).
+TEST(ReplayScript, WindowsAndKeyNames) {
+  const Script s = parse_script("window list\nwindow main\n");
+  ASSERT_FALSE(s.error) << s.error->message;
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].op, ScriptOp::window);
+  EXPECT_EQ(s.commands[0].a, 1);
+  EXPECT_EQ(s.commands[1].a, 0);
+  for (const char* name : {"F2", "Shift+Tab", "PageDown", "Backspace", "x", " "}) {
+    const std::optional<KeyPress> key = parse_key_name(name);
+    ASSERT_TRUE(key) << name;
+    EXPECT_EQ(key_name(*key), name);
+  }
+}
+
 TEST(ReplayScript, BadLinesAreRefusedWithTheirNumber) {
   struct Case {
     const char* text;
@@ -106,6 +123,9 @@ TEST(ReplayScript, BadLinesAreRefusedWithTheirNumber) {
       {"pass\ndate 2026-13-01\n", "malformed"},
       {"pass\ndate 26-01-01\n", "malformed"},
       {"pass\ndate 2026-01-01 x\n", "malformed"},
+      {"pass\nwindow\n", "malformed"},
+      {"pass\nwindow setup\n", "malformed"},
+      {"pass\nwindow list x\n", "malformed"},
   };
   for (const Case& c : cases) {
     const Script s = parse_script(c.text);
