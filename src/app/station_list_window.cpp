@@ -36,8 +36,7 @@ ListWindowState state_at(const WindowPlace& place, bool open) {
 // Written only when it says something new; a file that cannot be written keeps the last one.
 void remember(StationListWindow& w, const ListWindowState& state) {
   if (state == w.remembered) return;
-  if (write_list_window_state(std::string(kListWindowFileName), state).status !=
-      ReplaceStatus::failed) {
+  if (write_list_window_state(std::string(kListWindowFileName), state)) {
     w.remembered = state;
   }
 }
