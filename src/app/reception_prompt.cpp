@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "log/reception_log.h"
+#include "panel/clock.h"
 #include "platform/calendar.h"
 #include "scan/scan_stop.h"
 
@@ -16,7 +17,7 @@ std::string sinpo_prompt_again(std::string_view reason) {
 }
 
 UtcTime shifted_utc(const TimeOfDay& time, const CalendarDate& date, int timeshift) {
-  // The shift as the clock applies it: reduced to less than a day first.
+  // The hour as the clock shifts it; the day moves when the shifted hours leave the day.
   const int hours = time.hours + timeshift % kHoursPerDay;
   const int day_moved = hours < 0 ? -1 : hours / kHoursPerDay;
   using namespace std::chrono;
@@ -27,7 +28,7 @@ UtcTime shifted_utc(const TimeOfDay& time, const CalendarDate& date, int timeshi
   when.year = static_cast<int>(moved.year());
   when.month = static_cast<int>(static_cast<unsigned>(moved.month()));
   when.day = static_cast<int>(static_cast<unsigned>(moved.day()));
-  when.hour = hour_of_day(hours);
+  when.hour = shift_hour(time.hours, timeshift);
   when.minute = time.minutes;
   when.second = time.seconds;
   return when;
