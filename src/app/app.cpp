@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/receiver_setup.h"
+#include "app/reception_prompt.h"
 #include "app/rig_follow.h"
 #include "app/station_list_window.h"
 #include "app/station_readout.h"
@@ -37,6 +38,8 @@ namespace meridan {
 
 namespace {
 constexpr std::string_view kOutOfRange = "Frequency Out of Range.";
+// The open prompt's key while the SINPO prompt of F4 is open: no function key's button.
+constexpr int kReceptionLogPrompt = 0;
 
 // The receiver while none is set up: commands go nowhere.
 class NoReceiver final : public Receiver {
@@ -75,6 +78,8 @@ struct App::State {
   ButtonGroup keys = function_key_group();
   Switches switches;
   long passband_hz = 0;  // as the receiver last reported it
+  // The strength in dB over S9 as the receiver last reported it; nothing while it reports none.
+  std::optional<double> strength_db;
   ChannelPanel channels;
   ClockState clock;
   StationReadout readout;
@@ -135,6 +140,9 @@ struct App::State {
   void serve_open_prompt();
   void prompt_entered(int key);
   void tune_found(const std::optional<std::string>& frequency);
+  // F4: the SINPO prompt, whose answer logs the reception; outside prompts and the setup.
+  void open_reception_log();
+  void reception_answered(std::string_view answer);
   bool request_frequency(double khz);
   void exit_program();
   void follow_rig() {
@@ -289,11 +297,15 @@ bool App::State::pass() {
 }
 
 void App::State::take_keys_outside_prompts() {
-  // Only F2 and F10 mean something here; text keys are left for the next prompt.
+  // Only F2, F4 and F10 mean something here; text keys are left for the next prompt.
   while (const std::optional<KeyPress> key = platform.keyboard.take_key(KeyScope::commands)) {
     if (key->key == Key::f2) toggle_station_list(station_list, platform.second_window);
     if (key->key == Key::f10) {
       open_setup("");
+      return;
+    }
+    if (key->key == Key::f4) {
+      open_reception_log();
       return;
     }
   }
@@ -483,8 +495,14 @@ void App::State::serve_open_prompt() {
       return;
     case LineEnd::entered: {
       const int key = open_prompt->key;
-      reply = close_prompt(surface, open_prompt->line);
+      std::string answer = close_prompt(surface, open_prompt->line);
       open_prompt.reset();
+      // The SINPO code is no reply: SRCH NEXT still searches for the last one.
+      if (key == kReceptionLogPrompt) {
+        reception_answered(answer);
+        return;
+      }
+      reply = std::move(answer);
       prompt_entered(key);
       return;
     }
@@ -560,6 +578,30 @@ void App::State::function_key(int key) {
 void App::State::prompt_entered(int key) {
   const FunctionKeyAction* action = function_key_action(key);
   if (action != nullptr && !action->prompt.empty()) action->act(*this);
+}
+
+void App::State::open_reception_log() {
+  if (ended || !started || pass_context.initial_pass || open_prompt || setup) return;
+  prompt(kReceptionLogPrompt, kSinpoPrompt);
+}
+
+void App::State::reception_answered(std::string_view answer) {
+  const Result<std::optional<std::string>> sinpo = parse_sinpo(answer);
+  if (!sinpo) {
+    prompt(kReceptionLogPrompt, sinpo_prompt_again(sinpo.reason()));
+    return;
+  }
+  const int mode = modes.selected;
+  ReceptionFacts facts;
+  facts.when = shifted_utc(platform.clock.now(), platform.clock.today(), settings.timeshift);
+  facts.khz = command_khz(link.memory().f).value_or(tuning.current_khz);
+  facts.mode = mode >= 1 ? modes.buttons[static_cast<std::size_t>(mode - 1)].label : "";
+  facts.strength_db = strength_db;
+  const ScheduleDetails details = labels.current_database_file.empty()
+                                      ? ScheduleDetails{}
+                                      : load_details_file(labels.current_database_file);
+  // Beside MERIDAN.INI, in the folder MERIDAN runs in.
+  messages.show(log_reception_message(reception_entry(facts, labels.list, details, *sinpo), ""));
 }
 
 bool App::State::request_frequency(double khz) {
@@ -725,6 +767,10 @@ int App::selected_mode() const {
 
 bool App::request_frequency(double khz) {
   return state_->request_frequency(khz);
+}
+
+void App::open_reception_log() {
+  state_->open_reception_log();
 }
 
 bool App::press_mode(int n) {

@@ -95,6 +95,10 @@ class App {
   // Range." unless a prompt holds the message line or the message is there already: a flood
   // of refusals costs no drawing. The frame is shown by the pass.
   bool request_frequency(double khz);
+  // F4 in the main window, and the station list's F4: opens the prompt "SINPO, five digits
+  // 1-5 (Enter: none):" on the message line, whose answer logs a reception to MERIDAN.ADI and
+  // MERIDAN.CSV (Escape logs nothing). Nothing while a prompt or the setup is open.
+  void open_reception_log();
   // As a press on mode button n: highlight, command, slot D. False for no such button.
   bool press_mode(int n);
   // The passband the receiver last reported with its mode, in Hz; 0 when it reports none

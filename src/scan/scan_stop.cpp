@@ -32,12 +32,16 @@ std::optional<StopName> stop_name(const LabelList& labels, const ScheduleDetails
     }
   }
   if (best == labels.end()) return std::nullopt;
-  StopName name{best->first, best->second, {}, {}, {}};
+  StopName name;
+  name.khz = best->first;
+  name.name = best->second;
   const auto found = details.find(best->first);
   if (found != details.end() && found->second.name == best->second) {
     name.station = found->second.station;
     name.language = found->second.language;
     name.time = found->second.time;
+    name.target = found->second.target;
+    name.station_text = found->second.station_text;
   }
   return name;
 }

@@ -26,6 +26,8 @@ struct StopName {
   std::string station;  // the schedule's full name, language and time; empty without details
   std::string language;
   std::string time;
+  std::string target;        // the target area's code
+  std::string station_text;  // the full name as the schedule writes it (UTF-8); may be empty
 };
 
 // The label at khz, else the nearest within kStopLabelReachKhz (of two as near, the higher),

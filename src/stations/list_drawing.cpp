@@ -24,6 +24,7 @@ struct Column {
   bool right_aligned = false;
 };
 constexpr Column kMarkColumn{1, 1};
+constexpr Column kLoggedColumn{2, 1};
 constexpr Column kKhzColumn{3, 7, true};
 constexpr Column kNameColumn{11, 9};
 constexpr Column kStationColumn{21, 23};
@@ -135,6 +136,7 @@ char status_mark(AirStatus status) {
 std::string list_row_text(const StationRow& row) {
   std::string line = blank_line();
   put(line, kMarkColumn, std::string(1, status_mark(row.status)));
+  if (row.logged) put(line, kLoggedColumn, std::string(1, kLoggedMark));
   put(line, kKhzColumn, row.khz_shown);
   put(line, kNameColumn, row.name);
   put(line, kStationColumn, row.station);

@@ -12,7 +12,10 @@ int status_colour(AirStatus status);
 // 'x' not on this day, a space otherwise.
 char status_mark(AirStatus status);
 
-// The text of a row: mark, kHz, short name, station, language, target, time, in fixed
+// The mark in the row's second cell, beside the status, of a station logged lately.
+inline constexpr char kLoggedMark = 'L';
+
+// The text of a row: mark, logged mark, kHz, short name, station, language, target, time, in fixed
 // columns of the 80 cells.
 std::string list_row_text(const StationRow& row);
 

@@ -25,7 +25,8 @@ struct StationRow {
   std::optional<BroadcastTime> times;
   DayCode days;
   AirStatus status = AirStatus::unknown;
-  int starts_in = 0;  // coming-up rows: minutes from now to the start
+  bool logged = false;  // the listener logged it lately (F4): the row is marked
+  int starts_in = 0;    // coming-up rows: minutes from now to the start
 };
 
 // The row's language and target by name ("E" is English, "NAm" North America); a code the

@@ -53,6 +53,17 @@ class ListDrawing : public ::testing::Test {
   std::unique_ptr<Surface> surface_ = std::make_unique<Surface>();
 };
 
+TEST(ListRowText, ALoggedStationIsMarkedBesideItsStatus) {
+  StationRow row = imported(5975, "BBC", "BBC", "E", "SAs", "1400-1500");
+  row.status = AirStatus::on_air;
+  row.logged = true;
+  EXPECT_EQ(list_row_text(row).substr(0, 20), "*L   5975 BBC       ");
+  row.status = AirStatus::unknown;
+  EXPECT_EQ(list_row_text(row).substr(0, 20), " L   5975 BBC       ");
+  row.logged = false;
+  EXPECT_EQ(list_row_text(row).substr(0, 20), "     5975 BBC       ");
+}
+
 TEST_F(ListDrawing, TextInItsColumns) {
   EXPECT_EQ(cells(*surface_, 1, 1, 40), "Stations   Filter: _                    ");
   EXPECT_EQ(cells(*surface_, 1, 46, 9), "Band: all");
