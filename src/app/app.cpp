@@ -80,6 +80,7 @@ struct App::State {
   long passband_hz = 0;  // as the receiver last reported it
   // The strength in dB over S9 as the receiver last reported it; nothing while it reports none.
   std::optional<double> strength_db;
+  int receptions_logged = 0;  // in this run, for the station list's marks
   ChannelPanel channels;
   ClockState clock;
   StationReadout readout;
@@ -280,6 +281,10 @@ bool App::State::pass() {
       take_keys_outside_prompts();
       // A row pressed or entered in the list tunes as a found SEARCH label does.
       if (!setup) tune_found(take_station_list_input(station_list, platform.second_window));
+      if (station_list.log_asked) {
+        station_list.log_asked = false;
+        open_reception_log();
+      }
     }
   }
   // Background duties: served on every pass, prompt open or not, before the frame is shown
@@ -292,7 +297,7 @@ bool App::State::pass() {
   refresh_station_list(
       station_list, platform.second_window,
       ListSources{labels, settings.datapath, settings.timeshift, platform.clock.now(),
-                  platform.clock.today(), command_khz(link.memory().f)});
+                  platform.clock.today(), command_khz(link.memory().f), receptions_logged});
   return true;
 }
 
@@ -601,7 +606,10 @@ void App::State::reception_answered(std::string_view answer) {
                                       ? ScheduleDetails{}
                                       : load_details_file(labels.current_database_file);
   // Beside MERIDAN.INI, in the folder MERIDAN runs in.
-  messages.show(log_reception_message(reception_entry(facts, labels.list, details, *sinpo), ""));
+  const Message said =
+      log_reception_message(reception_entry(facts, labels.list, details, *sinpo), "");
+  if (said.tone == MessageTone::success) ++receptions_logged;
+  messages.show(said);
 }
 
 bool App::State::request_frequency(double khz) {

@@ -3,7 +3,9 @@
 
 #include <chrono>
 
+#include "app/reception_prompt.h"
 #include "labels/schedule_details.h"
+#include "log/logged_recently.h"
 #include "platform/calendar.h"
 #include "platform/key_names.h"
 #include "stations/list_drawing.h"
@@ -108,6 +110,11 @@ std::optional<std::string> take_station_list_input(StationListWindow& w, SecondW
     if (const std::optional<WindowPress> press = window->take_window_press()) {
       act(list_press(w.list, press->x, press->y));
     } else if (const std::optional<KeyPress> key = window->take_window_key()) {
+      // F4 logs a reception from the list as from the main window.
+      if (key->key == Key::f4) {
+        w.log_asked = true;
+        continue;
+      }
       act(list_key(w.list, key_name(*key)));
     } else {
       break;
@@ -117,12 +124,30 @@ std::optional<std::string> take_station_list_input(StationListWindow& w, SecondW
   return tune;
 }
 
+// The rows of stations logged in the last kLoggedRecentlyDays days carry the mark; read again
+// when the rows, the minute or the run's receptions change.
+void mark_logged(StationListWindow& w, const ListSources& sources) {
+  const LoggedStations logged = logged_recently(
+      ".", shifted_utc(sources.time, sources.date, sources.time_shift), kLoggedRecentlyDays);
+  bool changed = false;
+  for (std::vector<StationRow>* rows : {&w.list.rows, &w.list.next_hour}) {
+    for (StationRow& row : *rows) {
+      const bool mark = logged_label(logged, row.khz, row.name);
+      changed = changed || mark != row.logged;
+      row.logged = mark;
+    }
+  }
+  if (changed) ++w.list.revision;
+  w.marked_log_entries = sources.log_entries;
+}
+
 void refresh_station_list(StationListWindow& w, SecondWindow* window, const ListSources& sources) {
   if (window == nullptr || !w.open) return;
   // What the pass did not take (a prompt or the receiver setup held it) is not kept for later.
   while (window->take_window_press() || window->take_window_key()) {
   }
   const ListMoment now = moment_of(sources);
+  bool marks_stale = !w.built || now != w.list.now || w.marked_log_entries != sources.log_entries;
   if (!w.built || now != w.list.now) set_list_moment(w.list, now);
   const LabelList& labels = sources.labels.list;
   if (!w.built || labels.revision() != w.label_revision ||
@@ -135,8 +160,11 @@ void refresh_station_list(StationListWindow& w, SecondWindow* window, const List
     if (sources.receiver_khz) w.list.receiver_khz = *sources.receiver_khz;
     set_station_rows(w.list, build_station_rows(labels, load_details_file(w.database_file)));
     w.followed_khz = sources.receiver_khz;
+    marks_stale = true;
   }
+  const std::string next_hour_before = w.next_hour_file;
   follow_next_hour(w, sources);
+  if (marks_stale || w.next_hour_file != next_hour_before) mark_logged(w, sources);
   if (sources.receiver_khz && sources.receiver_khz != w.followed_khz) {
     w.followed_khz = sources.receiver_khz;
     follow_receiver(w.list, *sources.receiver_khz);

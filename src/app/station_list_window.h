@@ -32,6 +32,10 @@ struct StationListWindow {
   std::string next_hour_file;  // the coming-up rows' database
   std::optional<double> followed_khz;
   std::optional<std::uint64_t> drawn_revision;
+  // The receptions logged in this run when the rows' logged marks were last read from the log.
+  std::optional<int> marked_log_entries;
+  // F4 was pressed in the list: the App opens the reception log's prompt.
+  bool log_asked = false;
 };
 
 // What the list is built from and follows, as the pass leaves it.
@@ -42,6 +46,7 @@ struct ListSources {
   TimeOfDay time;
   CalendarDate date;
   std::optional<double> receiver_khz;
+  int log_entries = 0;  // receptions logged in this run: a new one shows its mark
 };
 
 // At start-up: MERIDAN.LST read, and the window opened when it was open at the last exit.
