@@ -66,10 +66,11 @@ class Process {
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   bool running() const { return pid_ > 0; }
-  // Waits at most `limit` for the process to end; true when it has (or never started).
+  // Waits at most `limit` for the process to end; true when it has (or never started). Without
+  // the process's descriptor it waits the whole `limit`.
   bool ends_within(std::chrono::milliseconds limit) {
     pollfd p{ended_.get(), POLLIN, 0};
-    return pid_ <= 0 || !ended_.valid() || poll(&p, 1, static_cast<int>(limit.count())) == 1;
+    return pid_ <= 0 || poll(&p, 1, static_cast<int>(limit.count())) == 1;
   }
   void stop() {
     if (pid_ <= 0) return;
