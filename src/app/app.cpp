@@ -182,16 +182,16 @@ bool App::State::start() {
 
   if (!receiver) {
     // With the setup to fall back on, the reason goes there instead of ending the run.
-    std::ostringstream reason;
-    std::ostream& said = setup_on_port_error ? static_cast<std::ostream&>(reason) : out;
-    std::string device;
-    if (!serial_open(platform.serial, settings.port, settings.baud, said, &device)) {
+    const SerialOpening opened = serial_open(platform.serial, settings.port, settings.baud);
+    if (!opened) {
       if (!setup_on_port_error) {
+        out << opened.reason();
         out.flush();
         end(1);
         return false;
       }
-      std::string text = reason.str();
+      std::string text = opened.reason();
+      const std::string device = opened.code().device;
       // The first line says what failed; for a device the user may not open, what to do
       // comes in a listener's words (the group to join, or that it is the system console).
       const std::optional<std::string> refusal =

@@ -40,9 +40,9 @@ std::string scale_number(double khz) {
   return text;
 }
 
-int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x) {
+bool zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x) {
   DialView& view = chart.view;
-  if (view.range == nullptr) return 0;
+  if (view.range == nullptr) return false;
   const BandRange& plan = *view.range;
   const int count = plan.segment_count();
   int hit = -1;
@@ -53,7 +53,7 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
       break;
     }
   }
-  if (hit < 0) return 0;
+  if (hit < 0) return false;
 
   const BandSegment& s = plan.segment(hit);
   view.segment_index = hit;
@@ -85,12 +85,12 @@ int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x)
   draw_name_field(surface, s.label);
   surface.set_colour(colour);
   draw_dial_scale(view, surface, labels, view.start_khz, view.end_khz);
-  return 1;
+  return true;
 }
 
-int zoom_index(Chart& chart, Surface& surface, const LabelList& labels, int i) {
+bool zoom_index(Chart& chart, Surface& surface, const LabelList& labels, int i) {
   const DialView& view = chart.view;
-  if (view.range == nullptr || i < 0 || i >= view.segment_count) return 0;
+  if (view.range == nullptr || i < 0 || i >= view.segment_count) return false;
   return zoom_segment(chart, surface, labels, chart.extent(view.range->number, i).x_left + 2);
 }
 

@@ -12,12 +12,12 @@
 namespace meridan {
 
 // Zooms the segment whose bar piece holds column x strictly inside it (looked up by the bar
-// extents of the range last drawn, also while the dial is shown). Returns 1 when a segment
-// was zoomed, 0 when none was hit (nothing drawn, the view unchanged).
-int zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x);
+// extents of the range last drawn, also while the dial is shown). True when a segment was
+// zoomed, false when none was hit (nothing drawn, the view unchanged).
+bool zoom_segment(Chart& chart, Surface& surface, const LabelList& labels, int x);
 
 // Zooms segment i of the range last drawn (column x_left + 2 of its bar piece).
-int zoom_index(Chart& chart, Surface& surface, const LabelList& labels, int i);
+bool zoom_index(Chart& chart, Surface& surface, const LabelList& labels, int i);
 
 // A scale number: MHz "%1.2f" above kMhzAboveKhz, else kHz "%3.1f".
 std::string scale_number(double khz);

@@ -2,7 +2,7 @@
 // messages for each way it can fail.
 #include "link/serial_port.h"
 
-#include <ostream>
+#include <sstream>
 
 namespace meridan {
 
@@ -42,51 +42,49 @@ long speed_for_divisor(long divisor) {
   return divisor <= 0 ? 0 : kMaxSpeed / divisor;
 }
 
-bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out,
-                 std::string* mapped) {
-  if (mapped) mapped->clear();
+SerialOpening serial_open(SerialDevice& device, const std::string& port, long baud) {
+  std::ostringstream out;
   const std::optional<int> number = find_port(port);
   if (!number) {
     out << port << " is an invalid port name.\n" << kCheckConfig;
-    return false;
+    return SerialOpening::refused(out.str());
   }
   const long divisor = divisor_for(baud);
   if (divisor == 0) {
     out << baud << " is not a speed the serial port can use (baud= must be 1 to 115200).\n"
         << kCheckConfig;
-    return false;
+    return SerialOpening::refused(out.str(), SerialRefusal{SerialOpenFailure::bad_speed, ""});
   }
   // The device is always opened 8N1: the only format the start-up sequence asks for.
   static_assert(kWordLength8 == 3 && kOneStopBit == 1 && kNoParity == 0);
-  const SerialOpenResult result = device.open(*number, speed_for_divisor(divisor));
-  if (mapped) *mapped = result.device;
-  const std::string name = port.substr(0, 4) + " (" + result.device + ")";
-  const std::string because = result.detail.empty() ? "" : ": " + result.detail;
-  switch (result.status) {
-    case SerialOpenStatus::ok:
-      return true;
-    case SerialOpenStatus::not_found:
+  SerialOpening opened = device.open(*number, speed_for_divisor(divisor));
+  if (opened) return opened;
+  const SerialRefusal refusal = opened.code();
+  const std::string name = port.substr(0, 4) + " (" + refusal.device + ")";
+  const std::string because = opened.reason().empty() ? "" : ": " + opened.reason();
+  switch (refusal.kind) {
+    case SerialOpenFailure::not_found:
       out << "Serial port " << name << " does not exist" << because << ".\n"
           << "Connect the receiver's serial adapter, or link " << port.substr(0, 4)
           << " in this directory to its device (ln -s /dev/ttyUSB0 " << port.substr(0, 4) << ").\n";
-      return false;
-    case SerialOpenStatus::permission_denied:
+      break;
+    case SerialOpenFailure::permission_denied:
       out << "No permission to use serial port " << name << because << ".\n"
           << "The user must be in the group that owns the device (e.g. dialout).\n";
-      return false;
-    case SerialOpenStatus::busy:
+      break;
+    case SerialOpenFailure::busy:
       out << "Serial port " << name << " is busy: another program is using it.\n";
-      return false;
-    case SerialOpenStatus::bad_speed:
+      break;
+    case SerialOpenFailure::bad_speed:
       out << "Serial port " << name << " cannot run at " << speed_for_divisor(divisor) << " bit/s"
           << because << ".\n"
           << kCheckConfig;
-      return false;
-    case SerialOpenStatus::failed:
+      break;
+    case SerialOpenFailure::failed:
+      out << "Cannot open serial port " << name << because << ".\n";
       break;
   }
-  out << "Cannot open serial port " << name << because << ".\n";
-  return false;
+  return SerialOpening::refused(out.str(), refusal);
 }
 
 }  // namespace meridan

@@ -2,7 +2,6 @@
 // the UART divisor, and the messages a user sees when the port cannot be used.
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,10 +37,10 @@ long divisor_for(long speed);
 // The speed the line really runs at with a divisor (115 200 / divisor).
 long speed_for_divisor(long divisor);
 
-// Opens the port named in the configuration at the configured speed, 8N1. On failure prints
-// what went wrong on `out` and returns false; the caller ends the program with status 1.
-// `device`, when given, is set to the device the port name was mapped to ("" when none).
-bool serial_open(SerialDevice& device, const std::string& port, long baud, std::ostream& out,
-                 std::string* mapped = nullptr);
+// Opens the port named in the configuration at the configured speed, 8N1. On a failure the
+// reason is what the user is told (whole lines), and the code keeps how the device refused
+// and which device the name was mapped to (no device when the name or speed is refused before
+// any is tried); the caller ends the program with status 1.
+SerialOpening serial_open(SerialDevice& device, const std::string& port, long baud);
 
 }  // namespace meridan

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/fd_write.h"
@@ -37,16 +38,17 @@ bool take_lock(int fd) {
   return true;
 }
 
-bool read_all(int fd, off_t size, std::string& bytes) {
-  bytes.resize(static_cast<std::size_t>(size));
+// The file's `size` bytes, or nothing when they cannot all be read.
+std::optional<std::string> read_all(int fd, off_t size) {
+  std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
     const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) return std::nullopt;
     got += static_cast<std::size_t>(n);
   }
-  return true;
+  return bytes;
 }
 
 }  // namespace
@@ -67,9 +69,9 @@ Result<Appended> append_to_file(const std::string& path, const ComposeAppend& co
   if (!take_lock(fd.get())) return refused("Another program is writing it");
   // The size under the lock: another writer may have added to it since the open.
   if (::fstat(fd.get(), &status) != 0) return refused(std::strerror(errno));
-  std::string now;
-  if (!read_all(fd.get(), status.st_size, now)) return refused("It cannot be read");
-  const Result<std::string> bytes = compose(now);
+  const std::optional<std::string> now = read_all(fd.get(), status.st_size);
+  if (!now) return refused("It cannot be read");
+  const Result<std::string> bytes = compose(*now);
   if (!bytes) return refused(bytes.reason());
   int error = 0;
   if (!write_all(fd.get(), *bytes) || ::fsync(fd.get()) != 0) error = errno;

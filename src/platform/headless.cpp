@@ -91,9 +91,9 @@ std::optional<KeyPress> HeadlessPlatform::take_window_key() {
   return key;
 }
 
-SerialOpenResult HeadlessPlatform::open(int port_number, long) {
+SerialOpening HeadlessPlatform::open(int port_number, long) {
   opened_port_ = "COM" + std::to_string(port_number);
-  return SerialOpenResult{SerialOpenStatus::ok, opened_port_, {}};
+  return SerialPort{opened_port_};
 }
 
 SerialWriteStatus HeadlessPlatform::write(std::string_view bytes) {

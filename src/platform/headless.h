@@ -79,7 +79,7 @@ class HeadlessPlatform final : public Display,
   std::int64_t monotonic_ms() override { return monotonic_ms_; }
 
   // SerialDevice
-  SerialOpenResult open(int port_number, long bits_per_second) override;
+  SerialOpening open(int port_number, long bits_per_second) override;
   SerialWriteStatus write(std::string_view bytes) override;
 
   // SecondWindow: at the place it is opened at, as a window system that honours it; its

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace meridan {
 
 class Surface;
@@ -144,13 +146,21 @@ class Clock {
   virtual std::int64_t monotonic_ms() = 0;
 };
 
-enum class SerialOpenStatus { ok, not_found, permission_denied, busy, bad_speed, failed };
-
-struct SerialOpenResult {
-  SerialOpenStatus status = SerialOpenStatus::ok;
-  std::string device;  // what the port name was mapped to, for messages
-  std::string detail;  // the system's own words on a failure
+// A serial port open: the device its name was mapped to, for messages.
+struct SerialPort {
+  std::string device;
 };
+
+enum class SerialOpenFailure { not_found, permission_denied, busy, bad_speed, failed };
+
+// How an open failed, and the device it was tried on; the Result's reason is the system's own
+// words (empty when it has none).
+struct SerialRefusal {
+  SerialOpenFailure kind = SerialOpenFailure::failed;
+  std::string device;
+};
+
+using SerialOpening = Result<SerialPort, SerialRefusal>;
 
 enum class SerialWriteStatus {
   sent,      // every byte has left
@@ -173,7 +183,7 @@ class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
   // Opens port COMn (n = 1..4) at the given speed, 8 data bits, no parity, 1 stop bit.
-  virtual SerialOpenResult open(int port_number, long bits_per_second) = 0;
+  virtual SerialOpening open(int port_number, long bits_per_second) = 0;
   // Writes the bytes and returns once they have left, or a few seconds at most.
   virtual SerialWriteStatus write(std::string_view bytes) = 0;
 

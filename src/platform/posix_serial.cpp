@@ -37,21 +37,21 @@ constexpr StandardSpeed kStandardSpeeds[] = {
     {57600, B57600}, {115200, B115200},
 };
 
-SerialOpenStatus status_for_errno(int error) {
+SerialOpenFailure failure_for_errno(int error) {
   switch (error) {
     case ENOENT:
     case ENXIO:
     case ENODEV:
     case ENOTDIR:
-      return SerialOpenStatus::not_found;
+      return SerialOpenFailure::not_found;
     case EACCES:
     case EPERM:
-      return SerialOpenStatus::permission_denied;
+      return SerialOpenFailure::permission_denied;
     case EBUSY:
     case EWOULDBLOCK:
-      return SerialOpenStatus::busy;
+      return SerialOpenFailure::busy;
     default:
-      return SerialOpenStatus::failed;
+      return SerialOpenFailure::failed;
   }
 }
 
@@ -104,65 +104,60 @@ PosixSerialDevice::~PosixSerialDevice() {
   drop_device();
 }
 
-SerialOpenResult PosixSerialDevice::open(int port_number, long bits_per_second) {
+SerialOpening PosixSerialDevice::open(int port_number, long bits_per_second) {
   drop_device();
   port_number_ = port_number;
   speed_ = bits_per_second;
   // Reopening after a failure uses the same device: a vanished ./COMn link must not send
   // the commands to /dev/ttyS{n-1} instead.
   path_ = serial_device_path(port_number);
-  const SerialOpenResult result = open_device();
+  SerialOpening result = open_device();
   // A port that never opened counts as failed, so a later successful write says restored.
-  failed_ = result.status != SerialOpenStatus::ok;
+  failed_ = !result;
   if (failed_) last_attempt_ = now_();
   return result;
 }
 
-SerialOpenResult PosixSerialDevice::open_device() {
-  SerialOpenResult result;
-  result.device = path_;
-  if (speed_ <= 0) {
-    result.status = SerialOpenStatus::bad_speed;
-    return result;
-  }
-  // Non-blocking only for the open itself, so a port waiting for carrier cannot hold us.
-  UniqueFd fd(::open(result.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  const auto fail = [&](SerialOpenStatus status, int error) {
-    result.status = status;
-    result.detail = std::strerror(error);
-    fd.reset();
-    return result;
+SerialOpening PosixSerialDevice::open_device() {
+  const auto refused = [&](SerialOpenFailure kind, std::string words) {
+    return SerialOpening::refused(std::move(words), SerialRefusal{kind, path_});
   };
+  if (speed_ <= 0) return refused(SerialOpenFailure::bad_speed, "");
+  // Non-blocking only for the open itself, so a port waiting for carrier cannot hold us.
+  UniqueFd fd(::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) {
     const int error = errno;
-    fail(status_for_errno(error), error);
-    if (result.status == SerialOpenStatus::permission_denied) {
-      result.detail += owning_group_note(result.device);
-    }
-    return result;
+    const SerialOpenFailure kind = failure_for_errno(error);
+    std::string words = std::strerror(error);
+    if (kind == SerialOpenFailure::permission_denied) words += owning_group_note(path_);
+    return refused(kind, std::move(words));
   }
   termios2 tio{};
   if (::ioctl(fd.get(), TCGETS2, &tio) != 0) {
     const int error = errno;
-    fail(SerialOpenStatus::failed, error);
-    if (error == ENOTTY) result.detail = "not a serial device";
-    return result;
+    return refused(SerialOpenFailure::failed,
+                   error == ENOTTY ? "not a serial device" : std::strerror(error));
   }
   // Ours alone: TIOCEXCL keeps other (unprivileged) openers out, the lock stops a second copy
   // of this program even when run as root.
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return fail(status_for_errno(errno), errno);
-  if (::ioctl(fd.get(), TIOCEXCL) != 0) return fail(SerialOpenStatus::failed, errno);
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    return refused(failure_for_errno(error), std::strerror(error));
+  }
+  if (::ioctl(fd.get(), TIOCEXCL) != 0)
+    return refused(SerialOpenFailure::failed, std::strerror(errno));
   make_raw(tio, speed_);
   if (::ioctl(fd.get(), TCSETS2, &tio) != 0) {
     const int error = errno;
-    return fail(error == EINVAL ? SerialOpenStatus::bad_speed : SerialOpenStatus::failed, error);
+    return refused(error == EINVAL ? SerialOpenFailure::bad_speed : SerialOpenFailure::failed,
+                   std::strerror(error));
   }
   // The descriptor stays non-blocking: writes wait in poll, with a time limit, so a line
   // that stops draining cannot hold the program.
   fd_ = std::move(fd);
   stalled_ = false;
   unsent_.clear();
-  return result;
+  return SerialPort{path_};
 }
 
 SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
@@ -174,7 +169,7 @@ SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
     const auto now = now_();
     if (now - last_attempt_ < std::chrono::seconds(1)) return SerialWriteStatus::lost;
     last_attempt_ = now;
-    if (open_device().status != SerialOpenStatus::ok) return SerialWriteStatus::lost;
+    if (!open_device()) return SerialWriteStatus::lost;
     reopened = true;
   }
   const SerialWriteStatus status = write_open(bytes);
@@ -377,7 +372,7 @@ SerialWriteStatus PosixSerialDevice::start_write(std::string_view bytes) {
     const auto now = now_();
     if (now - last_attempt_ < std::chrono::seconds(1)) return SerialWriteStatus::lost;
     last_attempt_ = now;
-    if (open_device().status != SerialOpenStatus::ok) return SerialWriteStatus::lost;
+    if (!open_device()) return SerialWriteStatus::lost;
     reopened = true;
   }
   std::string_view rest = bytes;

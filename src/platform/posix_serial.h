@@ -26,7 +26,7 @@ class PosixSerialDevice : public SerialDevice {
   PosixSerialDevice(const PosixSerialDevice&) = delete;
   PosixSerialDevice& operator=(const PosixSerialDevice&) = delete;
 
-  SerialOpenResult open(int port_number, long bits_per_second) override;
+  SerialOpening open(int port_number, long bits_per_second) override;
   // Returns lost at once while the device is gone; tries to open it again at most once a
   // second, and returns restored for the write that went out on the reopened device.
   // A line that takes no bytes for kWriteTimeout (the far end stopped reading) returns
@@ -51,7 +51,7 @@ class PosixSerialDevice : public SerialDevice {
   enum class Outcome { done, timed_out, failed };
   using Deadline = std::chrono::steady_clock::time_point;
 
-  SerialOpenResult open_device();
+  SerialOpening open_device();
   SerialWriteStatus write_open(std::string_view bytes);
   // Writes what the line takes of `rest` until the deadline; `rest` keeps what was not taken.
   Outcome write_until(std::string_view& rest, Deadline deadline);

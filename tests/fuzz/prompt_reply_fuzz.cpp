@@ -16,7 +16,7 @@ namespace {
 
 class NullDevice : public meridan::SerialDevice {
  public:
-  meridan::SerialOpenResult open(int, long) override { return {}; }
+  meridan::SerialOpening open(int, long) override { return meridan::SerialPort{}; }
   meridan::SerialWriteStatus write(std::string_view bytes) override {
     for (const char ch : bytes) {
       // Commands are a capital letter and digits (a minus sign in a negative channel number).

@@ -136,9 +136,9 @@ TEST_F(PosixSerialTest, WritesReachTheOtherEndAtTheAskedSpeed) {
   // 1001 bit/s has no B constant: the divisor's speed for baud=1000.
   for (long speed : {1200L, 9600L, 1001L}) {
     PosixSerialDevice device(clock_);
-    const SerialOpenResult result = device.open(1, speed);
-    ASSERT_EQ(result.status, SerialOpenStatus::ok) << result.detail;
-    EXPECT_EQ(result.device, "./COM1");
+    const SerialOpening result = device.open(1, speed);
+    ASSERT_TRUE(result) << result.reason();
+    EXPECT_EQ(result->device, "./COM1");
     EXPECT_EQ(device.write("F00113000"), SerialWriteStatus::sent);
     EXPECT_EQ(device.write("G0"), SerialWriteStatus::sent);
     EXPECT_EQ(read_peer(11), "F00113000G0");
@@ -154,27 +154,31 @@ TEST_F(PosixSerialTest, WritesReachTheOtherEndAtTheAskedSpeed) {
 
 TEST_F(PosixSerialTest, SecondOpenerFindsThePortBusy) {
   PosixSerialDevice first(clock_);
-  ASSERT_EQ(first.open(1, 1200).status, SerialOpenStatus::ok);
+  ASSERT_TRUE(first.open(1, 1200));
   PosixSerialDevice second(clock_);
-  EXPECT_EQ(second.open(1, 1200).status, SerialOpenStatus::busy);
+  const SerialOpening taken = second.open(1, 1200);
+  ASSERT_FALSE(taken);
+  EXPECT_EQ(taken.code().kind, SerialOpenFailure::busy);
 }
 
 TEST_F(PosixSerialTest, MissingDeviceOrPlainFileIsRefused) {
   PosixSerialDevice device(clock_);
   fs::create_symlink(scratch_ / "nothing-here", scratch_ / "COM2");
-  const SerialOpenResult result = device.open(2, 1200);
-  EXPECT_EQ(result.status, SerialOpenStatus::not_found);
-  EXPECT_EQ(result.device, "./COM2");
+  const SerialOpening result = device.open(2, 1200);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.code().kind, SerialOpenFailure::not_found);
+  EXPECT_EQ(result.code().device, "./COM2");
   // A plain file is no serial port.
   std::fclose(std::fopen("COM3", "w"));
-  const SerialOpenResult file = device.open(3, 1200);
-  EXPECT_EQ(file.status, SerialOpenStatus::failed);
-  EXPECT_EQ(file.detail, "not a serial device");
+  const SerialOpening file = device.open(3, 1200);
+  ASSERT_FALSE(file);
+  EXPECT_EQ(file.code().kind, SerialOpenFailure::failed);
+  EXPECT_EQ(file.reason(), "not a serial device");
 }
 
 TEST_F(PosixSerialTest, VanishedDeviceIsLostWithoutHangAndRestoredWhenBack) {
   PosixSerialDevice device(clock_);
-  ASSERT_EQ(device.open(1, 9600).status, SerialOpenStatus::ok);
+  ASSERT_TRUE(device.open(1, 9600));
   ASSERT_EQ(device.write("H1"), SerialWriteStatus::sent);
   close_peer();
   stop_socat();
@@ -199,7 +203,7 @@ TEST_F(PosixSerialTest, VanishedDeviceIsLostWithoutHangAndRestoredWhenBack) {
 // that went out is cut: the line carries whole commands and then the next one.
 TEST_F(PosixSerialTest, StalledLineTimesOutAndNoCommandIsCut) {
   PosixSerialDevice device(clock_);
-  ASSERT_EQ(device.open(1, 115200).status, SerialOpenStatus::ok);
+  ASSERT_TRUE(device.open(1, 115200));
   ::kill(socat_, SIGSTOP);
   // Whatever the assertions do, socat runs again at the end, so that TearDown can stop it.
   struct Resume {
@@ -259,7 +263,7 @@ TEST_F(PosixSerialTest, StalledLineTimesOutAndNoCommandIsCut) {
 TEST_F(PosixSerialTest, WithoutWaitingAStalledLineIsSaidOnceAndLosesNothing) {
   PosixSerialDevice device(clock_);
   // Fast, so that the time the bytes take by the speed is short beside the stall.
-  ASSERT_EQ(device.open(1, 4'000'000).status, SerialOpenStatus::ok);
+  ASSERT_TRUE(device.open(1, 4'000'000));
   ::kill(socat_, SIGSTOP);
   struct Resume {
     pid_t socat;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <optional>
 
 #include "support/fakes.h"
 
@@ -52,55 +52,59 @@ TEST(LineFormat, SpeedsWithoutDivisor) {
 struct OpenCase {
   std::string port;
   long baud;
-  SerialOpenStatus status;
-  std::string device_output;  // what the device reports about itself
+  std::optional<SerialOpenFailure> refusal;  // how the device refuses; nothing: it opens
+  std::string device_output;                 // what the device reports about itself
   bool opened;
   std::string expected_output;
 };
 
 TEST(SerialOpen, MessagesAndResults) {
   const OpenCase cases[] = {
-      {"COM1", 1200, SerialOpenStatus::ok, "", true, ""},
-      {"Com3", 1200, SerialOpenStatus::ok, "", false,
+      {"COM1", 1200, std::nullopt, "", true, ""},
+      {"Com3", 1200, std::nullopt, "", false,
        "Com3 is an invalid port name.\nPlease check your MERIDAN.INI file.\n"},
-      {"", 1200, SerialOpenStatus::ok, "", false,
+      {"", 1200, std::nullopt, "", false,
        " is an invalid port name.\nPlease check your MERIDAN.INI file.\n"},
-      {"COM1", 0, SerialOpenStatus::ok, "", false,
+      {"COM1", 0, std::nullopt, "", false,
        "0 is not a speed the serial port can use (baud= must be 1 to 115200).\n"
        "Please check your MERIDAN.INI file.\n"},
-      {"COM2", 230400, SerialOpenStatus::ok, "", false,
+      {"COM2", 230400, std::nullopt, "", false,
        "230400 is not a speed the serial port can use (baud= must be 1 to 115200).\n"
        "Please check your MERIDAN.INI file.\n"},
-      {"COM2", 9600, SerialOpenStatus::not_found, "No such file or directory", false,
+      {"COM2", 9600, SerialOpenFailure::not_found, "No such file or directory", false,
        "Serial port COM2 (/dev/ttyS1) does not exist: No such file or directory.\n"
        "Connect the receiver's serial adapter, or link COM2 in this directory to its device "
        "(ln -s /dev/ttyUSB0 COM2).\n"},
-      {"COM1", 1200, SerialOpenStatus::permission_denied, "Permission denied", false,
+      {"COM1", 1200, SerialOpenFailure::permission_denied, "Permission denied", false,
        "No permission to use serial port COM1 (/dev/ttyS1): Permission denied.\n"
        "The user must be in the group that owns the device (e.g. dialout).\n"},
-      {"com1", 1200, SerialOpenStatus::busy, "", false,
+      {"com1", 1200, SerialOpenFailure::busy, "", false,
        "Serial port com1 (/dev/ttyS1) is busy: another program is using it.\n"},
-      {"COM1", 1200, SerialOpenStatus::failed, "Input/output error", false,
+      {"COM1", 1200, SerialOpenFailure::failed, "Input/output error", false,
        "Cannot open serial port COM1 (/dev/ttyS1): Input/output error.\n"},
   };
   for (const OpenCase& c : cases) {
     testing::RecordingSerial device;
-    device.open_result = {c.status, "/dev/ttyS1", c.device_output};
-    std::ostringstream out;
-    EXPECT_EQ(serial_open(device, c.port, c.baud, out), c.opened) << c.port << " " << c.baud;
-    EXPECT_EQ(out.str(), c.expected_output);
+    if (c.refusal) {
+      device.open_result =
+          SerialOpening::refused(c.device_output, SerialRefusal{*c.refusal, "/dev/ttyS1"});
+    } else {
+      device.open_result = SerialPort{"/dev/ttyS1"};
+    }
+    const SerialOpening opened = serial_open(device, c.port, c.baud);
+    EXPECT_EQ(static_cast<bool>(opened), c.opened) << c.port << " " << c.baud;
+    EXPECT_EQ(opened.reason(), c.expected_output);
   }
 }
 
 TEST(SerialOpen, AsksTheDeviceForPortNumberAndDivisorSpeed) {
   testing::RecordingSerial device;
-  std::ostringstream out;
-  ASSERT_TRUE(serial_open(device, "com3", 1000, out));
+  ASSERT_TRUE(serial_open(device, "com3", 1000));
   EXPECT_EQ(device.opened_port, 3);
   EXPECT_EQ(device.opened_speed, 1001);
   // An invalid name never reaches the device.
   testing::RecordingSerial untouched;
-  EXPECT_FALSE(serial_open(untouched, "COM9", 1200, out));
+  EXPECT_FALSE(serial_open(untouched, "COM9", 1200));
   EXPECT_EQ(untouched.opened_port, 0);
 }
 

@@ -37,8 +37,10 @@ class PortBesideRigctldTest : public testing::RigAppTest {
   void SetUp() override {
     if (access("/usr/bin/rigctld", X_OK) != 0) GTEST_SKIP() << "rigctld is not installed";
     ScratchDirectory::SetUp();
-    behind_ = std::make_unique<testing::DummyRigctld>();
-    reference_ = std::make_unique<testing::DummyRigctld>();
+    // Neither keeps a reading of its own for a while: what each says is its rig's state now.
+    behind_ = std::make_unique<testing::DummyRigctld>("cache_timeout=0");
+    reference_ = std::make_unique<testing::DummyRigctld>("cache_timeout=0");
+    ASSERT_TRUE(behind_->ready() && reference_->ready()) << "rigctld does not listen";
     start_with(std::make_unique<NetRigDriver>("127.0.0.1", std::to_string(behind_->port())));
     ListenResult opened = RigctlServer::open("127.0.0.1:0");
     ASSERT_TRUE(opened) << opened.reason();
@@ -83,13 +85,18 @@ class PortBesideRigctldTest : public testing::RigAppTest {
   std::pair<std::string, std::string> both(const std::string& line) {
     return {ask(meridan_, line, true), ask(rigctld_, line, false)};
   }
-  // Passes for `time`, the port served: the rig's read-back comes in.
-  void run_for(std::chrono::milliseconds time) {
-    const auto end = Clock::now() + time;
-    while (Clock::now() < end) {
-      serve();
-      std::this_thread::sleep_for(5ms);
-    }
+  // Once the rig behind MERIDAN has taken what the passes wanted, passes with the port served
+  // until MERIDAN shows the passband that rig has: its read-back has come in.
+  void until_read_back() {
+    settle();
+    const std::string rig = testing::second_client(behind_->address(), "m");
+    const std::string passband = rig.substr(rig.find('\n') + 1);
+    const auto shown = [&] { return std::to_string(control_.passband_hz()) == passband; };
+    passes_until([&] {
+      server_->serve(control_);
+      return shown();
+    });
+    ASSERT_TRUE(shown()) << "the rig's passband " << passband << " was never read back";
   }
 
   std::unique_ptr<testing::DummyRigctld> behind_;
@@ -150,7 +157,7 @@ TEST_F(PortBesideRigctldTest, RepliesDifferOnlyWhereListed) {
   }
   // The rig's normal passband, as rigctld gives for "M USB 0".
   click(196, 380);  // INTER
-  run_for(600ms);
+  until_read_back();
   // The levels set through the port are the switches, and reached the rig behind MERIDAN.
   EXPECT_EQ(testing::second_client(behind_->address(), "l AGC"), "2");
   EXPECT_EQ(testing::second_client(behind_->address(), "l ATT"), "10");
@@ -197,7 +204,7 @@ TEST_F(PortBesideRigctldTest, RepliesDifferOnlyWhereListed) {
   for (const std::string& line : lines) {
     const auto [ours, theirs] = both(line);
     // A mode set reaches the rig behind MERIDAN and is read back before the next line.
-    if (line.rfind("M ", 0) == 0 && line != "M ?") run_for(600ms);
+    if (line.rfind("M ", 0) == 0 && line != "M ?") until_read_back();
     if (ours == theirs) continue;
     ASSERT_LT(next, std::size(kDifferences)) << line << ": " << ours << " | " << theirs;
     const Difference& d = kDifferences[next++];

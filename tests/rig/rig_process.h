@@ -13,11 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/unique_fd.h"
@@ -60,18 +60,24 @@ class Process {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
+    if (pid_ > 0) ended_.reset(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
   }
   ~Process() { stop(); }
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   bool running() const { return pid_ > 0; }
+  // Waits at most `limit` for the process to end; true when it has (or never started). Without
+  // the process's descriptor it waits the whole `limit`.
+  bool ends_within(std::chrono::milliseconds limit) {
+    pollfd p{ended_.get(), POLLIN, 0};
+    return pid_ <= 0 || poll(&p, 1, static_cast<int>(limit.count())) == 1;
+  }
   void stop() {
     if (pid_ <= 0) return;
-    // The process's descriptor turns readable when it ends: a second for SIGTERM, then KILL.
-    const UniqueFd ended(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
+    // A second for SIGTERM, then KILL.
     kill(pid_, SIGTERM);
-    pollfd p{ended.get(), POLLIN, 0};
-    if (ended.valid() && poll(&p, 1, 1000) == 1 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    if (ended_.valid() && ends_within(std::chrono::milliseconds(1000)) &&
+        waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
       return;
     }
@@ -82,6 +88,8 @@ class Process {
 
  private:
   pid_t pid_ = -1;
+  // The process's descriptor: it turns readable when the process ends.
+  UniqueFd ended_;
 };
 
 // Waits at most `limit` until each of `paths` (in the directory `dir`) exists, woken by the
@@ -108,24 +116,39 @@ inline bool wait_for_paths(const std::string& dir, const std::vector<std::string
   }
 }
 
-// rigctld with the dummy rig on a free port of its own, ready for clients.
+// rigctld with the dummy rig on a free port of its own, ready for clients once ready() holds.
 class DummyRigctld {
  public:
-  DummyRigctld() : port_(free_port()), process_(args(port_)) {
-    for (int i = 0; i < 100 && !port_open(port_); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Nothing tells when rigctld starts to listen (a connect before then is refused at once), so
+  // it is asked by a connect, again after a wait that doubles from 1 ms to 64 ms, for 10 s at
+  // most; each wait is on the process's descriptor, so a rigctld that ends stops it at once.
+  // `settings` are passed as rigctld's --set-conf (e.g. "cache_timeout=0": every reading is
+  // the rig's own, not what rigctld last heard).
+  explicit DummyRigctld(const std::string& settings = "")
+      : port_(free_port()), process_(args(port_, settings)) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::chrono::milliseconds wait(1);
+    while (!(ready_ = port_open(port_)) && std::chrono::steady_clock::now() < give_up) {
+      if (process_.ends_within(wait)) break;
+      wait = std::min(wait * 2, std::chrono::milliseconds(64));
     }
   }
+  // Listening within the time allowed.
+  bool ready() const { return ready_; }
   int port() const { return port_; }
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
   void stop() { process_.stop(); }
 
  private:
-  static std::vector<std::string> args(int port) {
-    return {"/usr/bin/rigctld", "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port)};
+  static std::vector<std::string> args(int port, const std::string& settings) {
+    std::vector<std::string> args = {"/usr/bin/rigctld",  "-m", "1", "-T", "127.0.0.1", "-t",
+                                     std::to_string(port)};
+    if (!settings.empty()) args.push_back("--set-conf=" + settings);
+    return args;
   }
   int port_;
   Process process_;
+  bool ready_ = false;
 };
 
 // Runs `command` through the shell, bounded to 10 s; its standard output.

@@ -33,6 +33,7 @@ class DummyRigTest : public testing::RigAppTest {
     ScratchDirectory::SetUp();
     testing::write_file("cmnband.mrd", "5950.000000\t\"VOA\"\r\n");
     rigctld_ = std::make_unique<testing::DummyRigctld>();
+    ASSERT_TRUE(rigctld_->ready()) << "rigctld does not listen";
     start_with(std::make_unique<NetRigDriver>("127.0.0.1", std::to_string(rigctld_->port())));
   }
   void TearDown() override {

@@ -14,7 +14,7 @@ namespace meridan::testing {
 
 class RecordingSerial : public SerialDevice {
  public:
-  SerialOpenResult open(int port_number, long bits_per_second) override {
+  SerialOpening open(int port_number, long bits_per_second) override {
     opened_port = port_number;
     opened_speed = bits_per_second;
     return open_result;
@@ -29,7 +29,7 @@ class RecordingSerial : public SerialDevice {
   // Everything that reached the line since the last call.
   std::string take() { return std::exchange(line, {}); }
 
-  SerialOpenResult open_result;
+  SerialOpening open_result = SerialPort{};
   SerialWriteStatus next_status = SerialWriteStatus::sent;
   int opened_port = 0;
   long opened_speed = 0;
