@@ -335,6 +335,7 @@ ScanTargets App::State::scan_targets() {
   const CalendarDate date = platform.clock.today();
   return ScanTargets{
       [this](double khz) { return request_frequency(khz); },
+      [this](std::uint64_t request) { return receiver && receiver->request_tuned(request); },
       [this](std::uint64_t request) { return receiver && receiver->request_strength(request); },
       messages,
       labels.list,

@@ -81,6 +81,7 @@ void follow_receiver(const std::vector<ReceiverReport>& reports, FollowTargets& 
         break;
       case ReceiverReport::Kind::strength:
       case ReceiverReport::Kind::no_strength:
+      case ReceiverReport::Kind::tuned:
         break;  // the meter's and the scan's: the App takes them
     }
   }

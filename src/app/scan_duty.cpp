@@ -36,7 +36,10 @@ void ScanDuty::serve(const std::vector<ReceiverReport>& reports, std::int64_t no
   if (!engine_.running()) return;
   for (const ReceiverReport& r : reports) {
     if (r.request == 0) continue;
-    if (r.kind == ReceiverReport::Kind::strength) {
+    if (r.kind == ReceiverReport::Kind::tuned) {
+      // The settle time runs from the moment the rig has the frequency.
+      carry_out(engine_.tuned(r.request, now_ms), now_ms, targets);
+    } else if (r.kind == ReceiverReport::Kind::strength) {
       unread_in_a_row_ = 0;
       carry_out(engine_.reading(r.request, r.db, now_ms), now_ms, targets);
     } else if (r.kind == ReceiverReport::Kind::no_strength) {
@@ -59,7 +62,7 @@ void ScanDuty::carry_out(ScanActions actions, std::int64_t now_ms, ScanTargets& 
     switch (action.event) {
       case ScanEvent::tune:
         targets.tune(action.khz);
-        more = engine_.tuned(action.step, now_ms);
+        if (!targets.request_tuned(action.step)) more = engine_.tuned(action.step, now_ms);
         break;
       case ScanEvent::read:
         if (!targets.request_strength(action.step)) {

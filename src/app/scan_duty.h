@@ -22,6 +22,8 @@ namespace meridan {
 struct ScanTargets {
   // Tunes as a typed frequency does; false when refused.
   std::function<bool(double khz)> tune;
+  // Asks the rig to say (as `request`) when it has taken what was sent; false when it cannot.
+  std::function<bool(std::uint64_t request)> request_tuned;
   // Asks the rig for one strength reading answered as `request`; false when it reads none.
   std::function<bool(std::uint64_t request)> request_strength;
   MessageSink& messages;

@@ -22,6 +22,7 @@ struct ReceiverReport {
     strength,     // the signal strength is `db` over S9 (calibrated); `request` is the number
                   // request_strength was given, 0 for a reading of the read-back
     no_strength,  // the reading asked for as `request` could not be taken
+    tuned,        // what was sent before request_tuned(`request`) has reached the receiver
   };
   Kind kind = Kind::message;
   long long hz = 0;
@@ -57,6 +58,9 @@ class Receiver {
   // the receiver, and answered with a strength (or no_strength) report carrying `request`
   // (not 0). Never waits. False when this receiver reads no strength at all (the serial line).
   virtual bool request_strength(std::uint64_t /*request*/) { return false; }
+  // Asks to be told (a tuned report carrying `request`) once what was sent before has reached
+  // the receiver: a scan's settle time starts then. False when this receiver cannot tell.
+  virtual bool request_tuned(std::uint64_t /*request*/) { return false; }
   // Whether request_strength can be answered at all (false for the serial line).
   virtual bool reads_strength() const { return false; }
   // Ends the receiver's work once the run is over, sending what still waits, and waits for it

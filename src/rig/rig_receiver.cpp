@@ -132,6 +132,15 @@ bool RigReceiver::request_strength(std::uint64_t request) {
   return true;
 }
 
+bool RigReceiver::request_tuned(std::uint64_t request) {
+  {
+    std::lock_guard lock(mutex_);
+    tuned_request_ = request;
+  }
+  changed_.notify_all();
+  return true;
+}
+
 void RigReceiver::push_ops(const std::vector<RigOp>& ops) {
   if (ops.empty()) return;
   {
@@ -164,6 +173,7 @@ void RigReceiver::drop_reports_older_than(const RigOp& op) {
       case ReceiverReport::Kind::message:
       case ReceiverReport::Kind::strength:
       case ReceiverReport::Kind::no_strength:
+      case ReceiverReport::Kind::tuned:
         break;
     }
     return false;
@@ -201,7 +211,8 @@ bool RigReceiver::wait_idle(std::chrono::milliseconds limit) {
 }
 
 bool RigReceiver::idle_locked() const {
-  return connected_ && queue_.empty() && !busy_ && !next_unsynced() && strength_request_ == 0;
+  return connected_ && queue_.empty() && !busy_ && !next_unsynced() && strength_request_ == 0 &&
+         tuned_request_ == 0;
 }
 
 std::optional<RigOp> RigReceiver::next_unsynced() const {
@@ -282,10 +293,19 @@ void RigReceiver::run() {
     if (!op) {
       // A strength asked for is read once what came before it has reached the rig.
       std::uint64_t request = 0;
+      std::uint64_t tuned = 0;
       {
         std::lock_guard lock(mutex_);
+        tuned = std::exchange(tuned_request_, 0);
         request = std::exchange(strength_request_, 0);
         busy_ = request != 0;
+      }
+      if (tuned != 0) {
+        // Everything sent before it has been carried out.
+        ReceiverReport r;
+        r.kind = ReceiverReport::Kind::tuned;
+        r.request = tuned;
+        report(std::move(r));
       }
       if (request != 0) {
         answer_strength(request);
@@ -315,7 +335,8 @@ void RigReceiver::run() {
     changed_.notify_all();
     std::unique_lock lock(mutex_);
     changed_.wait_until(lock, next_read, [this] {
-      return stop_ || !queue_.empty() || next_unsynced() || strength_request_ != 0;
+      return stop_ || !queue_.empty() || next_unsynced() || strength_request_ != 0 ||
+             tuned_request_ != 0;
     });
   }
   if (connected_) driver_->close();

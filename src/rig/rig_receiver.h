@@ -54,6 +54,7 @@ class RigReceiver final : public Receiver {
   // one not yet taken (which is then answered no_strength).
   bool request_strength(std::uint64_t request) override;
   bool reads_strength() const override { return true; }
+  bool request_tuned(std::uint64_t request) override;
 
   // For tests and benchmarks: true once the rig is connected and nothing waits for it (within
   // `limit`). A rig not connected yet, or lost and being connected again, is not idle.
@@ -125,6 +126,7 @@ class RigReceiver final : public Receiver {
   bool busy_ = false;      // the thread is carrying out an operation
   std::vector<ReceiverReport> reports_;
   std::uint64_t strength_request_ = 0;  // a reading the pass asked for, 0 for none
+  std::uint64_t tuned_request_ = 0;     // the pass waits to hear that the rig was tuned
   std::atomic<bool> reports_waiting_{false};
   // Written by the thread only, under mutex_; read by the pass (wait_idle) under it, and by
   // the thread with or without it.
