@@ -473,6 +473,13 @@ void App::State::close_setup(const SetupOutcome& outcome) {
 
 void App::State::swap_receiver(std::unique_ptr<Receiver> made, const std::string& text) {
   follow_rig();  // the old receiver's last news first
+  // A scan and the strength belong to the receiver they were read from: the strip is left
+  // blank until the new one reports a strength.
+  scan.stop();
+  if (strength_db) {
+    strength_db.reset();
+    clear_strength_meter(surface);
+  }
   std::unique_ptr<Receiver> old = std::move(owned_receiver);
   owned_receiver = std::move(made);
   receiver = owned_receiver.get();

@@ -36,4 +36,11 @@ void draw_strength_meter(Surface& surface, double db_over_s9) {
   surface.set_colour(colour);
 }
 
+void clear_strength_meter(Surface& surface) {
+  const int colour = surface.colour();
+  surface.set_colour(kBlack);
+  surface.fill_rect(kStrengthStrip);
+  surface.set_colour(colour);
+}
+
 }  // namespace meridan

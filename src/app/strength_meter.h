@@ -13,5 +13,7 @@ inline constexpr Rect kStrengthStrip = {273, 314, 494, 326};
 // Draws the bar for `db_over_s9` (S0 empty, S9+60 full); the surface's colour is left as it
 // was.
 void draw_strength_meter(Surface& surface, double db_over_s9);
+// Blanks the strip, as the screen is before any strength was reported.
+void clear_strength_meter(Surface& surface);
 
 }  // namespace meridan
