@@ -173,6 +173,22 @@ TEST_F(AppScanTest, F3ScansTheZoomedSegmentAtTheStep) {
   }
 }
 
+// F3 on the dial not zoomed: the channels MERIDAN keeps, in their order, each once.
+TEST_F(AppScanTest, F3ScansTheMemoryChannels) {
+  testing::write_file("MERIDAN.CHN",
+                      "003 F00710000 D4 B1 G0 A0\n007 F00595000 D4 B1 G0 A0\n"
+                      "009 F00710000 D2 B1 G0 A0\n");
+  const std::size_t before = tunes(rig_.taken()).size();
+  key(Key::f3);
+  ASSERT_TRUE(app_.scan_running());
+  scan_until([&] { return tunes(rig_.taken()).size() >= before + 4; });
+  key(Key::f3);
+  const std::vector<double> all = tunes(rig_.taken());
+  const std::vector<double> steps(all.begin() + static_cast<long>(before),
+                                  all.begin() + static_cast<long>(before) + 4);
+  EXPECT_EQ(steps, (std::vector<double>{7100, 5950, 7100, 5950}));
+}
+
 TEST_F(AppScanTest, WithNoChannelsThereIsNothingToScan) {
   key(Key::f3);
   EXPECT_FALSE(app_.scan_running());
