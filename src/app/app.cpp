@@ -1,6 +1,7 @@
 // Start-up, the main loop's pass and EXIT, over the records of the run.
 #include "app/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -11,8 +12,10 @@
 #include "app/receiver_setup.h"
 #include "app/reception_prompt.h"
 #include "app/rig_follow.h"
+#include "app/scan_duty.h"
 #include "app/station_list_window.h"
 #include "app/station_readout.h"
+#include "app/strength_meter.h"
 #include "config/settings.h"
 #include "dial/chart.h"
 #include "dial/dial_layout.h"
@@ -28,6 +31,11 @@
 #include "panel/memory_channels.h"
 #include "panel/toggle_switch.h"
 #include "platform/device_access.h"
+#include "rig/channel_file.h"
+#include "scan/s_meter.h"
+#include "scan/scan_plan.h"
+#include "scan/scan_settings.h"
+#include "scan/scan_stop.h"
 #include "screen/layout.h"
 #include "screen/message_line.h"
 #include "screen/pass_context.h"
@@ -85,6 +93,11 @@ struct App::State {
   ClockState clock;
   StationReadout readout;
   StationListWindow station_list;  // the second window, F2
+  // The strength the receiver last reported (dB over S9), shown by the meter; the scan.
+  bool meter_due = false;  // the meter shows an older strength
+  ScanSettings scan_settings;
+  ScanDuty scan;
+  std::vector<ReceiverReport> scan_reports;  // the rig's answers for the scan, this pass
 
   PassContext pass_context;  // first until the first pass has run
   PointerStatus sample;
@@ -155,6 +168,13 @@ struct App::State {
       if (watch_start_rig && r.unreachable && !setup) receiver_error = r.text;
       if (r.unreachable || r.reached) watch_start_rig = false;
     }
+    for (const ReceiverReport& r : reports) {
+      if (r.kind == ReceiverReport::Kind::strength) {
+        meter_due = meter_due || strength_db != r.db;
+        strength_db = r.db;
+      }
+      if (r.request != 0) scan_reports.push_back(r);
+    }
     FollowTargets targets{chart,    tuning,  link.memory(), modes,      bandwidths,
                           switches, surface, messages,      passband_hz};
     follow_receiver(reports, targets);
@@ -167,6 +187,11 @@ struct App::State {
   // The receiver from now on: sent the whole state, as a reconnect does, and started.
   void swap_receiver(std::unique_ptr<Receiver> made, const std::string& text);
   void take_keys_outside_prompts();
+  ScanTargets scan_targets();
+  bool start_scan(ScanPlan plan);
+  void toggle_scan();
+  // Once a pass: the scan's answers and times, then the meter.
+  void serve_scan();
 };
 
 bool App::State::start() {
@@ -179,6 +204,13 @@ bool App::State::start() {
   hooks.mode_line = [this](const std::string& line) { preset_selection(modes, line); };
   hooks.agc_line = [this](const std::string& line) { preset_agc_state(switches, line); };
   settings_file = read_settings(settings, link.memory(), hooks, err);
+  {
+    const ScanSettingsRead scan_read = load_scan_settings(std::string(kScanSettingsFile));
+    scan_settings = scan_read.settings;
+    for (const std::string& problem : scan_read.problems) {
+      err << kScanSettingsFile << ": " << problem << "\n";
+    }
+  }
 
   if (!receiver) {
     // With the setup to fall back on, the reason goes there instead of ending the run.
@@ -287,6 +319,7 @@ bool App::State::pass() {
       }
     }
   }
+  serve_scan();
   // Background duties: served on every pass, prompt open or not, before the frame is shown
   // so that what they change is in it.
   for (BackgroundDuty* duty : duties) duty->serve();
@@ -302,10 +335,12 @@ bool App::State::pass() {
 }
 
 void App::State::take_keys_outside_prompts() {
-  // Only F2, F4 and F10 mean something here; text keys are left for the next prompt.
+  // Only F2, F3, F4, F6, F10 and Escape mean something here; text keys are left for the next
+  // prompt.
   while (const std::optional<KeyPress> key = platform.keyboard.take_key(KeyScope::commands)) {
     if (key->key == Key::f2) toggle_station_list(station_list, platform.second_window);
     if (key->key == Key::f10) {
+      if (scan.running()) scan.stop();
       open_setup("");
       return;
     }
@@ -313,6 +348,74 @@ void App::State::take_keys_outside_prompts() {
       open_reception_log();
       return;
     }
+    if (key->key == Key::f3) toggle_scan();
+    if (key->key == Key::escape && scan.running()) scan.stop();
+    if (key->key == Key::f6 && scan.running()) {
+      ScanTargets targets = scan_targets();
+      scan.skip(platform.clock.monotonic_ms(), targets);
+    }
+  }
+}
+
+ScanTargets App::State::scan_targets() {
+  const TimeOfDay time = platform.clock.now();
+  const CalendarDate date = platform.clock.today();
+  return ScanTargets{
+      [this](double khz) { return request_frequency(khz); },
+      [this](std::uint64_t request) { return receiver && receiver->request_tuned(request); },
+      [this](std::uint64_t request) { return receiver && receiver->request_strength(request); },
+      messages,
+      labels.list,
+      details_of(readout, labels),
+      UtcTime{date.year, date.month, date.day, time.hours, time.minutes, time.seconds},
+      std::string(kScanLogFile)};
+}
+
+bool App::State::start_scan(ScanPlan plan) {
+  const StrengthReport report =
+      receiver && receiver->reads_strength() ? StrengthReport::reported : StrengthReport::none;
+  ScanTargets targets = scan_targets();
+  if (const std::optional<std::string> refused = scan.start(
+          std::move(plan), scan_settings, report, platform.clock.monotonic_ms(), targets)) {
+    messages.show({*refused, MessageTone::notice});
+    return false;
+  }
+  return true;
+}
+
+void App::State::toggle_scan() {
+  if (scan.running()) {
+    scan.stop();
+    return;
+  }
+  const bool segment = scan_settings.source == ScanSource::segment ||
+                       (scan_settings.source == ScanSource::automatic && chart.view.zoomed);
+  if (segment) {
+    // Only a zoomed dial has a segment; without one there is nothing to scan.
+    start_scan(chart.view.zoomed
+                   ? segment_plan(chart.view.start_khz, chart.view.end_khz, scan_settings.step_khz)
+                   : ScanPlan{});
+    return;
+  }
+  // The channels MERIDAN keeps: the frequency of each, as its F command holds it (10 Hz).
+  std::vector<double> khz;
+  for (const auto& [number, commands] : ChannelFile(std::string(kChannelFile)).all()) {
+    if (commands.size() >= 9 && commands[0] == 'F') {
+      if (const std::optional<double> f = command_khz(commands.substr(0, 9))) khz.push_back(*f);
+    }
+  }
+  start_scan(list_plan(khz));
+}
+
+void App::State::serve_scan() {
+  if (scan.running() || !scan_reports.empty()) {
+    ScanTargets targets = scan_targets();
+    scan.serve(scan_reports, platform.clock.monotonic_ms(), targets);
+  }
+  scan_reports.clear();
+  if (meter_due && strength_db && !setup) {
+    draw_strength_meter(surface, *strength_db);
+    meter_due = false;
   }
 }
 
@@ -397,6 +500,13 @@ void App::State::close_setup(const SetupOutcome& outcome) {
 
 void App::State::swap_receiver(std::unique_ptr<Receiver> made, const std::string& text) {
   follow_rig();  // the old receiver's last news first
+  // A scan and the strength belong to the receiver they were read from: the strip is left
+  // blank until the new one reports a strength.
+  scan.stop();
+  if (strength_db) {
+    strength_db.reset();
+    clear_strength_meter(surface);
+  }
   std::unique_ptr<Receiver> old = std::move(owned_receiver);
   owned_receiver = std::move(made);
   receiver = owned_receiver.get();
@@ -426,6 +536,8 @@ void App::State::controls() {
   int press_x = 0;
   int press_y = 0;
   pointer.get_press(0, buttons, count, press_x, press_y);
+  // Any press of a control ends a scan.
+  if (count > 0 && scan.running()) scan.stop();
   // The first pass may come before any press: its hit tests then take the pointer where it
   // is, so the groups that put the pointer back after drawing leave it there.
   if (pass_context.initial_pass && count == 0) {
@@ -802,6 +914,44 @@ bool App::set_switch_state(std::size_t index, int state) {
   if (s.ended || !s.started || index >= s.switches.table.size()) return false;
   SwitchTargets targets = s.switch_targets();
   return set_switch(s.switches, index, state, s.surface, targets);
+}
+
+bool App::start_scan(std::vector<double> khz) {
+  State& s = *state_;
+  if (s.ended || !s.started) return false;
+  return s.start_scan(list_plan(khz));
+}
+
+void App::toggle_scan() {
+  if (state_->started && !state_->ended) state_->toggle_scan();
+}
+
+bool App::stop_scan() {
+  if (!state_->scan.running()) return false;
+  state_->scan.stop();
+  return true;
+}
+
+bool App::scan_running() const {
+  return state_->scan.running();
+}
+
+const std::vector<double>& App::scan_stops() const {
+  return state_->scan.stops();
+}
+
+std::optional<double> App::strength_db() const {
+  return state_->strength_db;
+}
+
+std::string App::s_meter() const {
+  return state_->strength_db ? s_meter_text(*state_->strength_db) : std::string();
+}
+
+std::optional<std::int64_t> App::scan_wake_in_ms() const {
+  const std::optional<std::int64_t> due = state_->scan.next_deadline();
+  if (!due) return std::nullopt;
+  return std::max<std::int64_t>(0, *due - state_->platform.clock.monotonic_ms());
 }
 
 bool App::ended() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -109,6 +110,27 @@ class App {
   // As presses on switch `index` until it shows `state`: drawn and carried out once, as one
   // press. False for no such state.
   bool set_switch_state(std::size_t index, int state);
+
+  // The scan (F3): of the given frequencies in kHz, in their order (the station list's rows
+  // shown). A running scan is replaced. False, with the refusal on the message line, when it
+  // cannot start (the receiver reports no strength, or there is nothing to scan).
+  bool start_scan(std::vector<double> khz);
+  // F3 in the main window: stops a running scan, or starts one of the zoomed dial's segment
+  // or of the memory channels, as MERIDAN.SCS says.
+  void toggle_scan();
+  // Stops a running scan (a press, Escape); false when none was running.
+  bool stop_scan();
+  bool scan_running() const;
+  // The frequencies the running (or last) scan stopped on, in order: rows to mark.
+  const std::vector<double>& scan_stops() const;
+  // The signal strength the receiver last reported, in dB over S9; nothing when it reports
+  // none (the serial line).
+  std::optional<double> strength_db() const;
+  // The S-meter of that strength ("S7", "S9+20"); empty when there is none.
+  std::string s_meter() const;
+  // In how many milliseconds the scan's settle time or hold ends (0: over already): the wait
+  // between passes must end then. Nothing when the scan waits for no time.
+  std::optional<std::int64_t> scan_wake_in_ms() const;
 
   bool ended() const;
   int exit_status() const;

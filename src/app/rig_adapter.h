@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/app.h"
@@ -28,6 +29,11 @@ class AppRigControl final : public RigControl {
   bool set_agc(int state) override { return app_.set_switch_state(kAgc, state); }
   bool attenuator_on() const override { return app_.switch_state(kAtten) == 1; }
   bool set_attenuator(bool on) override { return app_.set_switch_state(kAtten, on ? 1 : 0); }
+  std::optional<int> strength_db() const override {
+    const std::optional<double> db = app_.strength_db();
+    if (!db) return std::nullopt;
+    return static_cast<int>(std::lround(*db));
+  }
 
  private:
   App& app_;

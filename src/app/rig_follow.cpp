@@ -79,6 +79,10 @@ void follow_receiver(const std::vector<ReceiverReport>& reports, FollowTargets& 
       case ReceiverReport::Kind::message:
         t.messages.show({r.text, r.tone});
         break;
+      case ReceiverReport::Kind::strength:
+      case ReceiverReport::Kind::no_strength:
+      case ReceiverReport::Kind::tuned:
+        break;  // the meter's and the scan's: the App takes them
     }
   }
   surface.set_colour(colour);

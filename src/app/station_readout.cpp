@@ -37,6 +37,8 @@ void show_in_yellow(Surface& surface, std::string_view text) {
   surface.set_text_colour(colour);
 }
 
+}  // namespace
+
 const ScheduleDetails& details_of(StationReadout& readout, const LabelDatabase& database) {
   if (!readout.details_loaded || readout.details_file != database.current_database_file ||
       readout.details_generation != database.list.generation()) {
@@ -49,8 +51,6 @@ const ScheduleDetails& details_of(StationReadout& readout, const LabelDatabase& 
   }
   return readout.details;
 }
-
-}  // namespace
 
 std::string station_readout_text(const LabelList& labels, const ScheduleDetails& details,
                                  double khz) {

@@ -30,6 +30,9 @@ struct StationReadout {
   ScheduleDetails details;
 };
 
+// The schedule details of the database in the list, loaded again when it changed.
+const ScheduleDetails& details_of(StationReadout& readout, const LabelDatabase& database);
+
 // The readout for the frequency: "5975 BBC  5980 CRI  5970 RRI" (labels within
 // kReadoutReachKhz, nearest first, of two equally near the higher first), then, for the
 // nearest label whose details still name it, "   CRI: China Radio Int., C, 1400-1457"; cut to

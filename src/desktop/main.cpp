@@ -221,6 +221,11 @@ int main(int argc, char** argv) {
             std::chrono::ceil<std::chrono::milliseconds>(*wake - std::chrono::steady_clock::now());
         within_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 1000));
       }
+      // A scan's settle time or hold ends the wait when it is over.
+      if (const auto scan_in = app.scan_wake_in_ms()) {
+        const int ms = static_cast<int>(std::clamp<long long>(*scan_in, 0, 1000));
+        within_ms = within_ms < 0 ? ms : std::min(within_ms, ms);
+      }
       events.wait_between_passes(app.wants_pass(), read_fds, write_fds, within_ms);
       // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
       if (events.quit_requested() && !app.ended()) app.exit_program();

@@ -7,7 +7,8 @@ namespace meridan {
 
 constexpr std::string_view kUsageText =
     "usage: meridan [--rigctld [PORT|ADDR:PORT]] [--rig MODEL|none] [--rig-file DEVICE|HOST:PORT]\n"
-    "               [--rig-speed BAUD] [--rig-conf KEY=VALUE]... [--aux-width HZ] [--desktop]\n"
+    "               [--rig-speed BAUD] [--rig-conf KEY=VALUE]... [--aux-width HZ]\n"
+    "               [--strength-offset DB] [--desktop]\n"
     "       meridan --list-rigs\n"
     "Controls a shortwave receiver on the serial port named in MERIDAN.INI, or any receiver\n"
     "through Hamlib, from a band-plan screen in a window. Run it in the directory that holds\n"
@@ -20,6 +21,8 @@ constexpr std::string_view kUsageText =
     "  --rig-speed BAUD            the receiver's serial speed\n"
     "  --rig-conf KEY=VALUE        another Hamlib setting of the model (repeatable)\n"
     "  --aux-width HZ              the passband of the AUX bandwidth button\n"
+    "  --strength-offset DB        added to the strength the receiver reports, to make it dB\n"
+    "                              over S9 (gqrx reports dBFS)\n"
     "  --desktop                   a start from the desktop menu: run in\n"
     "                              $XDG_DATA_HOME/meridan (~/.local/share/meridan); a receiver\n"
     "                              that cannot be used opens the receiver setup (F10)\n"

@@ -96,6 +96,7 @@ inline constexpr std::array<unsigned, kReceiverModes.size()> kProtocolModeBits =
 // The network protocol's bits of the levels the receiver has.
 inline constexpr unsigned long long kProtocolLevelAtt = 1ULL << 1;
 inline constexpr unsigned long long kProtocolLevelAgc = 1ULL << 17;
+inline constexpr unsigned long long kProtocolLevelStrength = 1ULL << 30;
 
 // The frequencies a typed entry (and so a network client) may tune to, in kHz.
 inline constexpr double kReceiverMinKhz = 90.0;

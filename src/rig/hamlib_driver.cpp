@@ -212,6 +212,15 @@ RigResult HamlibDriver::read(RigReading& reading) {
   return RigResult::ok;
 }
 
+RigResult HamlibDriver::read_strength(double& db) {
+  if (rig_has_get_level(rig_, RIG_LEVEL_STRENGTH) == 0) return RigResult::unsupported;
+  value_t value{};
+  const int code = rig_get_level(rig_, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &value);
+  if (code != RIG_OK) return result_of(code);
+  db = value.i;
+  return RigResult::ok;
+}
+
 std::optional<std::string> hamlib_model_name(int model) {
   quiet();
   rig_load_all_backends();

@@ -36,6 +36,7 @@ class HamlibDriver final : public RigDriver {
   RigResult store_channel(int channel) override;
   RigResult recall_channel(int channel) override;
   RigResult read(RigReading& reading) override;
+  RigResult read_strength(double& db) override;
 
  private:
   HamlibRigSetup setup_;

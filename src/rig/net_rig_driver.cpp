@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -384,6 +386,26 @@ RigResult NetRigDriver::read(RigReading& reading) {
     long long width = 0;
     if (signed_number(reply[1], width) && width > 0) reading.passband_hz = static_cast<long>(width);
   }
+  return RigResult::ok;
+}
+
+std::optional<double> parse_strength_reply(std::string_view line) {
+  const std::string text(line);
+  char* end = nullptr;
+  const double db = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(db)) return std::nullopt;
+  while (*end == ' ' || *end == '\r') ++end;
+  if (*end != '\0') return std::nullopt;
+  return db;
+}
+
+RigResult NetRigDriver::read_strength(double& db) {
+  std::vector<std::string> reply;
+  const RigResult result = ask("l STRENGTH", 1, reply);
+  if (result != RigResult::ok) return result;
+  const std::optional<double> value = parse_strength_reply(reply[0]);
+  if (!value) return RigResult::unreadable;
+  db = *value;
   return RigResult::ok;
 }
 

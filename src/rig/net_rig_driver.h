@@ -21,6 +21,9 @@ RigResult parse_set_reply(std::string_view line);
 // holds no whole number.
 std::optional<long long> parse_frequency_reply(std::string_view line);
 
+// The dB of an `l STRENGTH` reply line ("-43", "-9.9"), or nothing when it holds no number.
+std::optional<double> parse_strength_reply(std::string_view line);
+
 class NetRigDriver final : public RigDriver {
  public:
   NetRigDriver(std::string host, std::string port,
@@ -39,6 +42,7 @@ class NetRigDriver final : public RigDriver {
   RigResult store_channel(int channel) override;
   RigResult recall_channel(int channel) override;
   RigResult read(RigReading& reading) override;
+  RigResult read_strength(double& db) override;
 
  private:
   // Sends one line and reads `lines` lines of reply (fewer when the server answers RPRT).

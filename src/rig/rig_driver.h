@@ -55,6 +55,9 @@ class RigDriver {
   virtual RigResult store_channel(int channel) = 0;
   virtual RigResult recall_channel(int channel) = 0;
   virtual RigResult read(RigReading& reading) = 0;
+  // The signal strength as the receiver reports it, in dB (over S9 as the rig library defines
+  // it; dBFS for some SDR programs); unsupported when the receiver reports none.
+  virtual RigResult read_strength(double& /*db*/) { return RigResult::unsupported; }
 };
 
 }  // namespace meridan

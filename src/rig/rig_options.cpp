@@ -1,8 +1,11 @@
 // Parsing the rig options, the remembered choice, and building the backend.
 #include "rig/rig_options.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -51,6 +54,20 @@ bool has_control_character(std::string_view value) {
   return false;
 }
 
+// A number of dB ("43", "-6.5") within +-200; nothing otherwise.
+std::optional<double> offset_db(const std::string& value) {
+  if (value.empty() || value.size() > 16) return std::nullopt;
+  char* end = nullptr;
+  const double db = std::strtod(value.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(db) || db < -200.0 || db > 200.0) return std::nullopt;
+  for (char ch : value) {
+    if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '+' || ch == '.')) {
+      return std::nullopt;
+    }
+  }
+  return db;
+}
+
 // A key and value, from the command line or MERIDAN.RIG, into the options; refused with what
 // the value should be.
 Result<void> apply(RigOptions& options, std::string_view key, const std::string& value) {
@@ -88,6 +105,11 @@ Result<void> apply(RigOptions& options, std::string_view key, const std::string&
       return Applied::refused("--aux-width takes a width in Hz.");
     }
     options.aux_width_hz = n;
+  } else if (key == "strength-offset") {
+    const std::optional<double> db = offset_db(value);
+    if (!db) return Applied::refused("--strength-offset takes a number of dB from -200 to 200.");
+    options.strength_offset_db = *db;
+    options.strength_offset = value;
   } else {
     return Applied::refused("--" + std::string(key) + " is no rig option.");
   }
@@ -128,7 +150,10 @@ Result<OptionTaken> take_rig_option(int argc, char** argv, int& i, RigOptions& o
     options.list = true;
     return OptionTaken::yes;
   }
-  for (std::string_view key : {"rig", "rig-file", "rig-speed", "rig-conf", "aux-width"}) {
+  // On one line: the test of the documented options reads the list from it.
+  // clang-format off
+  for (std::string_view key : {"rig", "rig-file", "rig-speed", "rig-conf", "aux-width", "strength-offset"}) {
+    // clang-format on
     const std::optional<Result<std::string>> value =
         option_value(argc, argv, i, "--" + std::string(key));
     if (!value) continue;
@@ -148,6 +173,7 @@ std::string rig_file_text(const RigOptions& options) {
   if (!options.speed.empty()) text += "rig-speed=" + options.speed + "\n";
   for (const std::string& c : options.conf) text += "rig-conf=" + c + "\n";
   if (options.aux_width_hz > 0) text += "aux-width=" + std::to_string(options.aux_width_hz) + "\n";
+  if (!options.strength_offset.empty()) text += "strength-offset=" + options.strength_offset + "\n";
   return text;
 }
 
@@ -174,7 +200,8 @@ Result<RigOptions> settle_rig_choice(RigOptions options) {
   if (options.given) {
     if (options.model <= 0 && !options.forget) {
       return Result<RigOptions>::refused(
-          "--rig-file, --rig-speed, --rig-conf and --aux-width need --rig MODEL.");
+          "--rig-file, --rig-speed, --rig-conf, --aux-width and --strength-offset need --rig "
+          "MODEL.");
     }
     return options;
   }
@@ -214,6 +241,7 @@ Result<std::unique_ptr<RigReceiver>> make_rig_receiver(const RigOptions& options
   using Made = Result<std::unique_ptr<RigReceiver>>;
   RigReceiverSettings settings;
   settings.aux_width_hz = options.aux_width_hz;
+  settings.strength_offset_db = options.strength_offset_db;
   if (options.model == kNetRigModel) {
     const std::optional<NetRigAddress> address = split_address(options.file);
     if (!address) {

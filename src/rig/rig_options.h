@@ -23,6 +23,10 @@ struct RigOptions {
   std::string speed;
   std::vector<std::string> conf;
   long aux_width_hz = 0;
+  // Added to the strength the receiver reports to make it dB over S9 (--strength-offset DB);
+  // `strength_offset` is the value as given, "" for none.
+  double strength_offset_db = 0.0;
+  std::string strength_offset;
   bool list = false;    // --list-rigs
   bool given = false;   // any rig option on the command line
   bool forget = false;  // --rig none: back to the serial line, choice dropped

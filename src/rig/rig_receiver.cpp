@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace meridan {
 
@@ -114,6 +115,32 @@ void RigReceiver::commit() {
   push_ops(ops);
 }
 
+bool RigReceiver::request_strength(std::uint64_t request) {
+  std::uint64_t replaced = 0;
+  {
+    std::lock_guard lock(mutex_);
+    replaced = strength_request_;
+    strength_request_ = request;
+  }
+  changed_.notify_all();
+  if (replaced != 0) {
+    ReceiverReport r;
+    r.kind = ReceiverReport::Kind::no_strength;
+    r.request = replaced;
+    report(std::move(r));
+  }
+  return true;
+}
+
+bool RigReceiver::request_tuned(std::uint64_t request) {
+  {
+    std::lock_guard lock(mutex_);
+    tuned_request_ = request;
+  }
+  changed_.notify_all();
+  return true;
+}
+
 void RigReceiver::push_ops(const std::vector<RigOp>& ops) {
   if (ops.empty()) return;
   {
@@ -144,6 +171,9 @@ void RigReceiver::drop_reports_older_than(const RigOp& op) {
       case ReceiverReport::Kind::setting:
         return letter != '\0' && !r.text.empty() && r.text.front() == letter;
       case ReceiverReport::Kind::message:
+      case ReceiverReport::Kind::strength:
+      case ReceiverReport::Kind::no_strength:
+      case ReceiverReport::Kind::tuned:
         break;
     }
     return false;
@@ -181,7 +211,8 @@ bool RigReceiver::wait_idle(std::chrono::milliseconds limit) {
 }
 
 bool RigReceiver::idle_locked() const {
-  return connected_ && queue_.empty() && !busy_ && !next_unsynced();
+  return connected_ && queue_.empty() && !busy_ && !next_unsynced() && strength_request_ == 0 &&
+         tuned_request_ == 0;
 }
 
 std::optional<RigOp> RigReceiver::next_unsynced() const {
@@ -259,6 +290,33 @@ void RigReceiver::run() {
       next_read = std::chrono::steady_clock::now() + settings_.read_interval;
       continue;
     }
+    if (!op) {
+      // A strength asked for is read once what came before it has reached the rig.
+      std::uint64_t request = 0;
+      std::uint64_t tuned = 0;
+      {
+        std::lock_guard lock(mutex_);
+        tuned = std::exchange(tuned_request_, 0);
+        request = std::exchange(strength_request_, 0);
+        busy_ = request != 0;
+      }
+      if (tuned != 0) {
+        // Everything sent before it has been carried out.
+        ReceiverReport r;
+        r.kind = ReceiverReport::Kind::tuned;
+        r.request = tuned;
+        report(std::move(r));
+      }
+      if (request != 0) {
+        answer_strength(request);
+        {
+          std::lock_guard lock(mutex_);
+          busy_ = false;
+        }
+        changed_.notify_all();
+        continue;
+      }
+    }
     if (op) {
       execute(*op);
       {
@@ -276,8 +334,10 @@ void RigReceiver::run() {
     }
     changed_.notify_all();
     std::unique_lock lock(mutex_);
-    changed_.wait_until(lock, next_read,
-                        [this] { return stop_ || !queue_.empty() || next_unsynced(); });
+    changed_.wait_until(lock, next_read, [this] {
+      return stop_ || !queue_.empty() || next_unsynced() || strength_request_ != 0 ||
+             tuned_request_ != 0;
+    });
   }
   if (connected_) driver_->close();
   {
@@ -318,6 +378,8 @@ void RigReceiver::lose_connection() {
     connected_ = false;
   }
   just_lost_ = true;
+  no_strength_ = false;
+  reported_strength_.reset();
   said_not_connected_ = true;
   report_message("Receiver lost: " + driver_->describe() + ". Trying again every second.",
                  kFaultTone);
@@ -641,13 +703,54 @@ void RigReceiver::read_back() {
   RigReading reading;
   if (!read_rig(reading)) return;
   std::vector<ReceiverReport> found;
+  const std::optional<double> strength = read_strength();
+  if (!connected_) return;
+  if (strength && strength != reported_strength_) {
+    reported_strength_ = strength;
+    ReceiverReport r;
+    r.kind = ReceiverReport::Kind::strength;
+    r.db = *strength;
+    found.push_back(r);
+  }
   {
     std::lock_guard lock(mutex_);
     // A read that crossed a new wish of the pass may be older than that wish: dropped.
     if (generation != generation_ || !queue_.empty()) return;
-    found = note_reading(reading, Reported::changes);
+    std::vector<ReceiverReport> noted = note_reading(reading, Reported::changes);
+    found.insert(found.end(), noted.begin(), noted.end());
   }
   report(std::move(found));
+}
+
+std::optional<double> RigReceiver::read_strength() {
+  if (no_strength_) return std::nullopt;
+  double db = 0.0;
+  const RigResult result = driver_->read_strength(db);
+  if (result == RigResult::ok) return db + settings_.strength_offset_db;
+  if (result == RigResult::lost) {
+    // A rig that stays silent on the question but still tells its frequency has no meter.
+    if (still_answers()) {
+      no_strength_ = true;
+    } else {
+      lose_connection();
+    }
+  } else if (result == RigResult::unsupported) {
+    no_strength_ = true;
+  }
+  return std::nullopt;
+}
+
+void RigReceiver::answer_strength(std::uint64_t request) {
+  ReceiverReport r;
+  r.request = request;
+  if (const std::optional<double> db = read_strength()) {
+    r.kind = ReceiverReport::Kind::strength;
+    r.db = *db;
+    reported_strength_ = db;
+  } else {
+    r.kind = ReceiverReport::Kind::no_strength;
+  }
+  report(std::move(r));
 }
 
 }  // namespace meridan

@@ -27,6 +27,8 @@ struct RigReceiverSettings {
   std::string channel_file = std::string(kChannelFile);
   std::chrono::milliseconds read_interval{200};
   std::chrono::milliseconds retry_interval{1000};
+  // Added to what the receiver reports as its strength, to make it dB over S9 (--strength-offset).
+  double strength_offset_db = 0.0;
 };
 
 class RigReceiver final : public Receiver {
@@ -48,6 +50,11 @@ class RigReceiver final : public Receiver {
   void commit() override;
   std::vector<ReceiverReport> take_reports() override;
   int wake_fd() const override { return wake_fd_.get(); }
+  // Answered by the thread once the operations before it are done; a newer request replaces
+  // one not yet taken (which is then answered no_strength).
+  bool request_strength(std::uint64_t request) override;
+  bool reads_strength() const override { return true; }
+  bool request_tuned(std::uint64_t request) override;
 
   // For tests and benchmarks: true once the rig is connected and nothing waits for it (within
   // `limit`). A rig not connected yet, or lost and being connected again, is not idle.
@@ -84,6 +91,10 @@ class RigReceiver final : public Receiver {
   std::vector<ReceiverReport> note_reading(const RigReading& reading, Reported reported);
   // Between sends: what another hand changed on the rig is reported.
   void read_back();
+  // The strength in dB over S9; nothing when the rig reads none (said no more on this
+  // connection) or the connection was lost.
+  std::optional<double> read_strength();
+  void answer_strength(std::uint64_t request);
   // After a recall: what the rig is on now becomes what is wanted, unless the pass already
   // wants something newer.
   void adopt_reading();
@@ -114,6 +125,8 @@ class RigReceiver final : public Receiver {
   bool finished_ = false;  // the thread has left its loop and closed the rig
   bool busy_ = false;      // the thread is carrying out an operation
   std::vector<ReceiverReport> reports_;
+  std::uint64_t strength_request_ = 0;  // a reading the pass asked for, 0 for none
+  std::uint64_t tuned_request_ = 0;     // the pass waits to hear that the rig was tuned
   std::atomic<bool> reports_waiting_{false};
   // Written by the thread only, under mutex_; read by the pass (wait_idle) under it, and by
   // the thread with or without it.
@@ -132,6 +145,8 @@ class RigReceiver final : public Receiver {
   std::array<bool, kSettingKinds> unanswered_{};
   bool unanswered_memory_ = false;
   bool said_no_answer_frequency_ = false;
+  bool no_strength_ = false;                 // the rig reads no strength (on this connection)
+  std::optional<double> reported_strength_;  // the last strength the read-back reported
 
   std::thread thread_;
 };

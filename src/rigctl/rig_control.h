@@ -2,6 +2,8 @@
 // what a rig reports back (the serial line reports nothing). The application implements it.
 #pragma once
 
+#include <optional>
+
 namespace meridan {
 
 class RigControl {
@@ -24,6 +26,9 @@ class RigControl {
   // The Atten switch.
   virtual bool attenuator_on() const { return false; }
   virtual bool set_attenuator(bool /*on*/) { return false; }
+  // The signal strength the receiver last reported, in whole dB over S9; nothing when it
+  // reports none (the serial line) or has not yet.
+  virtual std::optional<int> strength_db() const { return std::nullopt; }
 };
 
 }  // namespace meridan

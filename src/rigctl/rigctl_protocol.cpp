@@ -74,9 +74,12 @@ constexpr std::array<Command, 24> kCommands{{
     {'Q', "quit", Verb::quit, 0},
 }};
 
-// The levels the port reads and sets, as the protocol's bits and names (listed by bit).
+// The levels the port sets and reads, as the protocol's bits and names (listed by bit): the
+// strength is read only.
 constexpr unsigned long long kLevelBits = kProtocolLevelAtt | kProtocolLevelAgc;
 constexpr std::string_view kLevelList = "ATT AGC \n";
+constexpr unsigned long long kReadLevelBits = kLevelBits | kProtocolLevelStrength;
+constexpr std::string_view kReadLevelList = "ATT AGC STRENGTH \n";
 
 // The AGC switch's state (0 Off, 1 Slow, 2 Fast) in the protocol's numbering.
 constexpr int agc_value(std::size_t state) {
@@ -139,7 +142,7 @@ std::string make_dump_state() {
   text += std::to_string(kReceiverAttenuatorDb) + "\n";  // attenuators: the Atten switch's step
   text += "0x0\n0x0\n";                                  // functions read, set
   char levels[32];
-  std::snprintf(levels, sizeof levels, "0x%llx\n0x%llx\n", kLevelBits, kLevelBits);
+  std::snprintf(levels, sizeof levels, "0x%llx\n0x%llx\n", kReadLevelBits, kLevelBits);
   text += levels;  // levels read, set
   text +=
       "0x0\n0x0\n"  // parameters read, set
@@ -329,6 +332,12 @@ std::string get_level(const std::vector<std::string_view>& args, ReplyText& repl
     reply.line(std::to_string(rig.attenuator_on() ? kReceiverAttenuatorDb : 0));
     return reply.got();
   }
+  if (args[0] == "STRENGTH") {
+    const std::optional<int> db = rig.strength_db();
+    if (!db) return reply.status(kNotAvailable);
+    reply.line(std::to_string(*db));
+    return reply.got();
+  }
   return reply.status(kNotAvailable);
 }
 
@@ -398,7 +407,7 @@ std::string run(const Command& command, const std::vector<std::string_view>& arg
       reply.value("XIT", "0");
       return reply.got();
     case Verb::get_level:
-      if (asks_list) return std::string(kLevelList);
+      if (asks_list) return std::string(kReadLevelList);
       return get_level(args, reply, rig);
     case Verb::set_level:
       if (asks_list) return std::string(kLevelList) + "RPRT 0\n";

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,8 @@ struct FakeRigState {
   bool hold_reads = false;  // a reading waits until released, as one still on the line
   bool read_held = false;   // a reading is waiting
   std::condition_variable read_taken;
+  // The strength the rig reports on a frequency; a rig without one reads none.
+  std::function<double(long long hz)> strength;
 
   std::vector<std::string> taken() {
     std::lock_guard lock(mutex);
@@ -106,6 +109,13 @@ class FakeDriver final : public RigDriver {
     reading.mode = s_.mode;
     ++s_.reads;
     s_.read_taken.notify_all();
+    return RigResult::ok;
+  }
+  RigResult read_strength(double& db) override {
+    std::lock_guard lock(s_.mutex);
+    if (!s_.strength) return RigResult::unsupported;
+    if (s_.gone) return RigResult::lost;
+    db = s_.strength(s_.hz);
     return RigResult::ok;
   }
 

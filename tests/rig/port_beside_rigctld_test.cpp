@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,9 @@ constexpr Difference kDifferences[] = {
     // rigctld adds a status line to this one reading; MERIDAN answers the value alone, as
     // every other normal-form reading and as the recorded clients read it.
     {"\\get_lock_mode", "0\n", "0\nRPRT 0\n"},
-    // Only what MERIDAN can read and set: the AGC and Atten switches, no functions, the modes
-    // of its buttons.
-    {"l ?", "ATT AGC \n", nullptr},
+    // Only what MERIDAN can read and set: the AGC and Atten switches and the strength read
+    // back, no functions, the modes of its buttons.
+    {"l ?", "ATT AGC STRENGTH \n", nullptr},
     {"L ?", "ATT AGC \nRPRT 0\n", nullptr},
     {"u ?", "\n", nullptr},
     {"M ?", "AM CW USB LSB RTTY FM FAX \nRPRT 0\n",
@@ -143,8 +144,6 @@ constexpr Difference kDifferences[] = {
     // Only what the receiver tunes (90 to 33 999 kHz).
     {"F 50000", "RPRT -1\n", "RPRT 0\n"},
     {"f", "7100000\n", "50000\n"},
-    // The signal strength is not read.
-    {"l STRENGTH", "RPRT -11\n", nullptr},
     // MERIDAN describes itself.
     {"\\dump_caps", nullptr, nullptr},
 };
@@ -198,7 +197,6 @@ TEST_F(PortBesideRigctldTest, RepliesDifferOnlyWhereListed) {
                                           "l ATT",
                                           "F 50000",
                                           "f",
-                                          "l STRENGTH",
                                           "\\dump_caps"};
   std::size_t next = 0;  // the next listed difference
   for (const std::string& line : lines) {
@@ -217,6 +215,13 @@ TEST_F(PortBesideRigctldTest, RepliesDifferOnlyWhereListed) {
     }
   }
   EXPECT_EQ(next, std::size(kDifferences)) << "a listed difference is gone";
+  // The strength is the one MERIDAN's rig last reported, as rigctld gives its own: one
+  // whole number of dB. The dummy rig's reading drifts with the time, so only the form is
+  // compared.
+  const auto [ours, theirs] = both("l STRENGTH");
+  for (const std::string& reply : {ours, theirs}) {
+    EXPECT_TRUE(std::regex_match(reply, std::regex("-?[0-9]+\n"))) << reply;
+  }
 }
 
 }  // namespace

@@ -175,6 +175,13 @@ TEST(NetRigReplies, SetAndFrequencyRepliesAreReadOrFoundUnreadable) {
   for (const char* line : {"", "garbage", "1e9", "99999999999999999999", ".5"}) {
     EXPECT_FALSE(parse_frequency_reply(line)) << line;
   }
+  // l STRENGTH: rigctld's whole dB, gqrx's dBFS with a tenth.
+  EXPECT_EQ(parse_strength_reply("-30"), -30.0);
+  EXPECT_EQ(parse_strength_reply("-9.9"), -9.9);
+  EXPECT_EQ(parse_strength_reply("12\r"), 12.0);
+  for (const char* line : {"", "garbage", "-9.9x", "nan", "inf", "RPRT -11"}) {
+    EXPECT_FALSE(parse_strength_reply(line)) << line;
+  }
 }
 
 }  // namespace

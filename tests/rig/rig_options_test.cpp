@@ -139,5 +139,44 @@ TEST(RigOptionValues, ControlCharactersAreRefusedAndNothingInjectsALine) {
   EXPECT_EQ(again->conf, accepted.conf);
 }
 
+// --strength-offset: a number of dB within 200 either way, kept in MERIDAN.RIG as given and
+// handed to the rig's thread.
+TEST(RigOptionValues, TheStrengthOffsetIsANumberOfDbAndIsRemembered) {
+  const struct {
+    const char* value;
+    bool taken;
+    double db;
+  } cases[] = {
+      {"43", true, 43.0},    {"-6.5", true, -6.5}, {"+10", true, 10.0}, {"200", true, 200.0},
+      {"200.5", false, 0.0}, {"-201", false, 0.0}, {"", false, 0.0},    {"4x", false, 0.0},
+      {"1e2", false, 0.0},   {"nan", false, 0.0},  {"inf", false, 0.0},
+  };
+  for (const auto& c : cases) {
+    std::string value = c.value;
+    std::vector<std::string> words = {"meridan", "--strength-offset", value};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    RigOptions options;
+    int i = 1;
+    const Result<OptionTaken> taken = take_rig_option(3, argv.data(), i, options);
+    EXPECT_EQ(static_cast<bool>(taken), c.taken) << c.value << ": " << taken.reason();
+    EXPECT_EQ(options.strength_offset_db, c.db) << c.value;
+  }
+  RigOptions chosen;
+  chosen.model = 2;
+  chosen.file = "127.0.0.1:7356";
+  chosen.strength_offset = "43";
+  chosen.strength_offset_db = 43.0;
+  EXPECT_EQ(rig_file_text(chosen), "rig=2\nrig-file=127.0.0.1:7356\nstrength-offset=43\n");
+  const auto again = parse_rig_file(rig_file_text(chosen));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->strength_offset_db, 43.0);
+  // Without --rig it means nothing.
+  RigOptions alone;
+  alone.given = true;
+  alone.strength_offset_db = 43.0;
+  EXPECT_FALSE(settle_rig_choice(alone));
+}
+
 }  // namespace
 }  // namespace meridan

@@ -396,3 +396,54 @@ TEST_F(RigReceiverTest, AChannelBeyondThePlanIsNotTuned) {
 
 }  // namespace
 }  // namespace meridan
+
+namespace meridan {
+namespace {
+
+// The strength asked for one reading at a time: read once what was sent before it reached the
+// rig, the offset added, a newer request answering an older one that waited with no reading;
+// the word that the rig has the frequency; a rig that reads none answers each request so.
+TEST_F(RigReceiverTest, StrengthIsReadOnRequestAfterWhatWasSentBefore) {
+  rig_.strength = [](long long hz) { return hz == 7100000 ? -10.0 : -40.0; };
+  RigReceiverSettings settings;
+  settings.read_interval = 10s;  // no read-back in the way
+  settings.strength_offset_db = 43.0;
+  receiver_ = std::make_unique<RigReceiver>(std::make_unique<FakeDriver>(rig_), settings);
+  receiver_->start();
+  settle();
+  EXPECT_TRUE(receiver_->reads_strength());
+  rig_.delay = 100ms;  // the frequency takes a while
+  send({"F00710000"});
+  EXPECT_TRUE(receiver_->request_tuned(4));
+  EXPECT_TRUE(receiver_->request_strength(5));
+  EXPECT_TRUE(receiver_->request_strength(6));  // while 5 waits
+  std::vector<ReceiverReport> got = reports_until(ReceiverReport::Kind::strength);
+  std::vector<std::pair<ReceiverReport::Kind, std::uint64_t>> answers;
+  for (const ReceiverReport& r : got) {
+    if (r.request != 0) answers.emplace_back(r.kind, r.request);
+    if (r.kind == ReceiverReport::Kind::strength) {
+      EXPECT_EQ(r.db, 33.0);
+    }
+  }
+  const std::vector<std::pair<ReceiverReport::Kind, std::uint64_t>> wanted = {
+      {ReceiverReport::Kind::no_strength, 5},
+      {ReceiverReport::Kind::tuned, 4},
+      {ReceiverReport::Kind::strength, 6},
+  };
+  EXPECT_EQ(answers, wanted);
+  EXPECT_EQ(rig_.hz, 7100000);
+}
+
+TEST_F(RigReceiverTest, ARigWithoutAStrengthAnswersNoStrength) {
+  make();
+  receiver_->start();
+  settle();
+  EXPECT_TRUE(receiver_->request_strength(1));
+  const std::vector<ReceiverReport> got = reports_until(ReceiverReport::Kind::no_strength);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().kind, ReceiverReport::Kind::no_strength);
+  EXPECT_EQ(got.back().request, 1u);
+}
+
+}  // namespace
+}  // namespace meridan

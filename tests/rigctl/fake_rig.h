@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,14 @@ class FakeRig final : public RigControl {
     return true;
   }
 
+  std::optional<int> strength_db() const override { return strength; }
+
   long long hz = 9650000;
   int selected = 5;  // AM
   long passband = 0;
   int agc_state = 1;  // Slow
   bool attenuator = false;
+  std::optional<int> strength;  // none reported
   std::vector<long long> set_calls;
   std::vector<int> mode_calls;
   // Told of every setting as it is made, to check their order.

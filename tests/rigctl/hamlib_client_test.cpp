@@ -116,6 +116,14 @@ TEST_F(HamlibClient, ReadsAndSetsTheAgcAndAttenuatorLevels) {
   EXPECT_TRUE(rig.attenuator);
 }
 
+// The strength is announced as a level the client may read (not set).
+TEST_F(HamlibClient, ReadsTheStrength) {
+  rig.strength = -17;
+  ClientRun run = run_client(*server, rig, {"l", "STRENGTH"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "-17\n");
+}
+
 TEST_F(HamlibClient, CapabilitiesDescribeTheReceiver) {
   ClientRun run = run_client(*server, rig, {"1"});
   EXPECT_EQ(run.status, 0);

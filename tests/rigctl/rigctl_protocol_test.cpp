@@ -62,7 +62,8 @@ constexpr Case kCases[] = {
     {"\\get_vfo_info VFOA", "9650000\nAM\n0\n0\n0\n"},
     {"+\\get_vfo_info VFOA",
      "get_vfo_info: VFOA\nFreq: 9650000\nMode: AM\nWidth: 0\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
-    {"l ?", "ATT AGC \n"},
+    {"l ?", "ATT AGC STRENGTH \n"},
+    {"l STRENGTH", "RPRT -11\n"},
     {"L ?", "ATT AGC \nRPRT 0\n"},
     {"u ?", "\n"},
     {"l AF", "RPRT -11\n"},
@@ -192,8 +193,14 @@ TEST(RigctlProtocol, LevelsAreTheSwitchesAndThePassbandIsTheRigs) {
   EXPECT_EQ(answer_rigctl_line("fmv", rig).text, "9650000\nAM\n2400\nVFOA\n");
   EXPECT_EQ(answer_rigctl_line("+m", rig).text, "get_mode:\nMode: AM\nPassband: 2400\nRPRT 0\n");
   EXPECT_EQ(answer_rigctl_line("\\get_vfo_info VFOA", rig).text, "9650000\nAM\n2400\n0\n0\n");
+  // The strength the receiver last reported, read only.
+  rig.strength = -17;
+  EXPECT_EQ(answer_rigctl_line("l STRENGTH", rig).text, "-17\n");
+  EXPECT_EQ(answer_rigctl_line("+l STRENGTH", rig).text, "get_level: STRENGTH\n-17\nRPRT 0\n");
+  EXPECT_EQ(answer_rigctl_line("L STRENGTH 3", rig).text, "RPRT -11\n");
   const std::string& state = rigctl_dump_state();
-  EXPECT_NE(state.find("\n\n10\n0x0\n0x0\n0x20002\n0x20002\n0x0\n0x0\nvfo_ops"), std::string::npos)
+  EXPECT_NE(state.find("\n\n10\n0x0\n0x0\n0x40020002\n0x20002\n0x0\n0x0\nvfo_ops"),
+            std::string::npos)
       << state;
 }
 

@@ -24,6 +24,7 @@ meridan|--rig-file|--rig 1 --rig-file /dev/null
 meridan|--rig-speed|--rig 1 --rig-speed 9600
 meridan|--rig-conf|--rig 1 --rig-conf timeout=500
 meridan|--aux-width|--rig 1 --aux-width 2400
+meridan|--strength-offset|--rig 2 --rig-file 127.0.0.1:1 --strength-offset 43
 meridan|--list-rigs|--list-rigs
 meridan|--desktop|
 meridan|--help|--help
