@@ -189,6 +189,8 @@ struct App::State {
   void take_keys_outside_prompts();
   ScanTargets scan_targets();
   bool start_scan(ScanPlan plan);
+  // What F3, F4, F6 and Escape in the station list asked for.
+  void serve_station_list_asks();
   void toggle_scan();
   // Once a pass: the scan's answers and times, then the meter.
   void serve_scan();
@@ -312,11 +314,10 @@ bool App::State::pass() {
     } else if (!open_prompt) {
       take_keys_outside_prompts();
       // A row pressed or entered in the list tunes as a found SEARCH label does.
-      if (!setup) tune_found(take_station_list_input(station_list, platform.second_window));
-      if (station_list.log_asked) {
-        station_list.log_asked = false;
-        open_reception_log();
+      if (!setup) {
+        tune_found(take_station_list_input(station_list, platform.second_window, scan.running()));
       }
+      serve_station_list_asks();
     }
   }
   serve_scan();
@@ -330,7 +331,8 @@ bool App::State::pass() {
   refresh_station_list(
       station_list, platform.second_window,
       ListSources{labels, settings.datapath, settings.timeshift, platform.clock.now(),
-                  platform.clock.today(), command_khz(link.memory().f), receptions_logged});
+                  platform.clock.today(), command_khz(link.memory().f), receptions_logged,
+                  strength_db ? s_meter_text(*strength_db) : std::string(), &scan.stops()});
   return true;
 }
 
@@ -355,6 +357,25 @@ void App::State::take_keys_outside_prompts() {
       scan.skip(platform.clock.monotonic_ms(), targets);
     }
   }
+}
+
+void App::State::serve_station_list_asks() {
+  StationListWindow& w = station_list;
+  if (w.stop_asked && scan.running()) scan.stop();
+  if (w.skip_asked && scan.running()) {
+    ScanTargets targets = scan_targets();
+    scan.skip(platform.clock.monotonic_ms(), targets);
+  }
+  if (w.scan_asked) {
+    if (scan.running()) {
+      scan.stop();
+    } else {
+      start_scan(list_plan(shown_khz(w)));
+    }
+  }
+  const bool log = w.log_asked;
+  w.stop_asked = w.skip_asked = w.scan_asked = w.log_asked = false;
+  if (log) open_reception_log();
 }
 
 ScanTargets App::State::scan_targets() {

@@ -2,6 +2,7 @@
 #include "app/station_list_window.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "app/reception_prompt.h"
 #include "labels/schedule_details.h"
@@ -98,7 +99,15 @@ void toggle_station_list(StationListWindow& w, SecondWindow* window) {
   }
 }
 
-std::optional<std::string> take_station_list_input(StationListWindow& w, SecondWindow* window) {
+std::vector<double> shown_khz(const StationListWindow& w) {
+  std::vector<double> khz;
+  const std::vector<StationRow>& rows = view_rows(w.list);
+  for (const std::size_t index : w.list.shown) khz.push_back(rows[index].khz);
+  return khz;
+}
+
+std::optional<std::string> take_station_list_input(StationListWindow& w, SecondWindow* window,
+                                                   bool scanning) {
   if (window == nullptr || !w.open) return std::nullopt;
   std::optional<std::string> tune;
   bool close = window->take_window_closed();
@@ -108,11 +117,26 @@ std::optional<std::string> take_station_list_input(StationListWindow& w, SecondW
   };
   while (!close) {
     if (const std::optional<WindowPress> press = window->take_window_press()) {
+      if (scanning) w.stop_asked = true;
       act(list_press(w.list, press->x, press->y));
     } else if (const std::optional<KeyPress> key = window->take_window_key()) {
       // F4 logs a reception from the list as from the main window.
       if (key->key == Key::f4) {
         w.log_asked = true;
+        continue;
+      }
+      if (key->key == Key::f3) {
+        w.scan_asked = true;
+        continue;
+      }
+      // A running scan takes F6 (skip) and Escape (stop) before the list does.
+      if (scanning && key->key == Key::f6) {
+        w.skip_asked = true;
+        continue;
+      }
+      if (scanning && key->key == Key::escape) {
+        w.stop_asked = true;
+        scanning = false;
         continue;
       }
       act(list_key(w.list, key_name(*key)));
@@ -141,6 +165,22 @@ void mark_logged(StationListWindow& w, const ListSources& sources) {
   w.marked_log_entries = sources.log_entries;
 }
 
+// The rows within reach of a frequency the scan stopped on carry the scan's mark.
+void mark_scan_stops(StationListWindow& w, const std::vector<double>& stops) {
+  constexpr double kReachKhz = 2.0;
+  bool changed = false;
+  for (std::vector<StationRow>* rows : {&w.list.rows, &w.list.next_hour}) {
+    for (StationRow& row : *rows) {
+      bool mark = false;
+      for (const double khz : stops) mark = mark || std::abs(khz - row.khz) <= kReachKhz;
+      changed = changed || mark != row.scan_stop;
+      row.scan_stop = mark;
+    }
+  }
+  if (changed) ++w.list.revision;
+  w.marked_stops = stops.size();
+}
+
 void refresh_station_list(StationListWindow& w, SecondWindow* window, const ListSources& sources) {
   if (window == nullptr || !w.open) return;
   // What the pass did not take (a prompt or the receiver setup held it) is not kept for later.
@@ -165,6 +205,15 @@ void refresh_station_list(StationListWindow& w, SecondWindow* window, const List
   const std::string next_hour_before = w.next_hour_file;
   follow_next_hour(w, sources);
   if (marks_stale || w.next_hour_file != next_hour_before) mark_logged(w, sources);
+  static const std::vector<double> kNoStops;
+  const std::vector<double>& stops = sources.scan_stops ? *sources.scan_stops : kNoStops;
+  if (marks_stale || w.next_hour_file != next_hour_before || w.marked_stops != stops.size()) {
+    mark_scan_stops(w, stops);
+  }
+  if (w.list.s_meter != sources.s_meter) {
+    w.list.s_meter = sources.s_meter;
+    ++w.list.revision;
+  }
   if (sources.receiver_khz && sources.receiver_khz != w.followed_khz) {
     w.followed_khz = sources.receiver_khz;
     follow_receiver(w.list, *sources.receiver_khz);

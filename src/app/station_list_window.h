@@ -36,6 +36,13 @@ struct StationListWindow {
   std::optional<int> marked_log_entries;
   // F4 was pressed in the list: the App opens the reception log's prompt.
   bool log_asked = false;
+  // F3 was pressed in the list: the App starts a scan of the rows shown, or stops the scan.
+  bool scan_asked = false;
+  // While a scan runs: F6 skips its frequency; Escape or a press on a row stops it.
+  bool skip_asked = false;
+  bool stop_asked = false;
+  // How many stops of the scan the rows' marks show.
+  std::optional<std::size_t> marked_stops;
 };
 
 // What the list is built from and follows, as the pass leaves it.
@@ -47,7 +54,13 @@ struct ListSources {
   CalendarDate date;
   std::optional<double> receiver_khz;
   int log_entries = 0;  // receptions logged in this run: a new one shows its mark
+  std::string s_meter;  // the receiver's strength as an S-meter reading, or empty
+  const std::vector<double>* scan_stops = nullptr;  // the kHz the scan stopped on
 };
+
+// The kHz of the rows the list shows (its filter and band applied), in order: what F3 there
+// scans.
+std::vector<double> shown_khz(const StationListWindow& w);
 
 // At start-up: MERIDAN.LST read, and the window opened when it was open at the last exit.
 void start_station_list(StationListWindow& w, SecondWindow* window);
@@ -55,7 +68,9 @@ void start_station_list(StationListWindow& w, SecondWindow* window);
 void toggle_station_list(StationListWindow& w, SecondWindow* window);
 // The keys and presses made in the window since the last call; the frequency text of a row
 // tuned to with a press or Enter (the last one, when several were).
-std::optional<std::string> take_station_list_input(StationListWindow& w, SecondWindow* window);
+// While `scanning`, F6 and Escape in the list are the scan's, and a press on a row stops it too.
+std::optional<std::string> take_station_list_input(StationListWindow& w, SecondWindow* window,
+                                                   bool scanning);
 // At the end of a pass, while open: the presses and keys the pass did not take dropped (while a
 // prompt or the receiver setup holds the screen the list takes none), the rows rebuilt when the
 // label list changed, the status at the clock's minute, the cursor row on the receiver's frequency;

@@ -25,6 +25,9 @@ struct Column {
 };
 constexpr Column kMarkColumn{1, 1};
 constexpr Column kLoggedColumn{2, 1};
+constexpr Column kScanStopColumn{3, 1};
+// The right half of the bottom line, beside the counts.
+constexpr Column kMeterColumn{41, 40};
 constexpr Column kKhzColumn{3, 7, true};
 constexpr Column kNameColumn{11, 9};
 constexpr Column kStationColumn{21, 23};
@@ -92,6 +95,7 @@ std::string counts_line(const StationList& list) {
   put(line, {1, 40},
       std::to_string(list.shown.size()) + " of " + std::to_string(view_rows(list).size()) +
           " shown");
+  if (!list.s_meter.empty()) put(line, kMeterColumn, "Signal " + list.s_meter);
   return line;
 }
 
@@ -137,6 +141,7 @@ std::string list_row_text(const StationRow& row) {
   std::string line = blank_line();
   put(line, kMarkColumn, std::string(1, status_mark(row.status)));
   if (row.logged) put(line, kLoggedColumn, std::string(1, kLoggedMark));
+  if (row.scan_stop) put(line, kScanStopColumn, std::string(1, kScanStopMark));
   put(line, kKhzColumn, row.khz_shown);
   put(line, kNameColumn, row.name);
   put(line, kStationColumn, row.station);

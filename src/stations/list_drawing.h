@@ -14,6 +14,8 @@ char status_mark(AirStatus status);
 
 // The mark in the row's second cell, beside the status, of a station logged lately.
 inline constexpr char kLoggedMark = 'L';
+// The mark in the row's third cell of a frequency the scan stopped on.
+inline constexpr char kScanStopMark = 'S';
 
 // The text of a row: mark, logged mark, kHz, short name, station, language, target, time, in fixed
 // columns of the 80 cells.

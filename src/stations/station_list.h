@@ -42,6 +42,9 @@ struct StationList {
   std::vector<std::size_t> shown;
   std::size_t cursor = 0;  // index into shown
   std::size_t top = 0;     // the shown row on the first row line
+  // The receiver's signal strength as an S-meter reading ("S7", "S9+20"), on the bottom line;
+  // empty when the receiver reports none.
+  std::string s_meter;
   // Grows with every change that shows, so a window redraws only when it changed.
   std::uint64_t revision = 0;
 };

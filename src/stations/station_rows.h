@@ -25,8 +25,9 @@ struct StationRow {
   std::optional<BroadcastTime> times;
   DayCode days;
   AirStatus status = AirStatus::unknown;
-  bool logged = false;  // the listener logged it lately (F4): the row is marked
-  int starts_in = 0;    // coming-up rows: minutes from now to the start
+  bool logged = false;     // the listener logged it lately (F4): the row is marked
+  bool scan_stop = false;  // the scan stopped on it (F3): the row is marked
+  int starts_in = 0;       // coming-up rows: minutes from now to the start
 };
 
 // The row's language and target by name ("E" is English, "NAm" North America); a code the

@@ -72,6 +72,17 @@ class AppScanTest : public testing::RigAppTest {
     passes_until(done);
     ASSERT_TRUE(done());
   }
+  // Every text cell of the station list's window, a line a row.
+  std::string list_text() const {
+    const Surface* list = app_.list_surface();
+    if (list == nullptr) return {};
+    std::string out;
+    for (int row = 1; row <= 30; ++row) {
+      for (int col = 1; col <= 80; ++col) out += list->text_cell(row, col);
+      out += '\n';
+    }
+    return out;
+  }
   const std::vector<double> kList = {7070, 7075, 7080, 7085, 7090, 7095, 7100, 7105, 7130};
   testing::FakeRigState rig_;
 };
@@ -122,6 +133,43 @@ TEST_F(AppScanTest, F6SkipsTheStopForTheRestOfTheScan) {
   const std::vector<double> later = tunes(rig_.taken());
   EXPECT_EQ(std::count(later.begin() + static_cast<long>(before), later.end(), 7100.0), 0);
   EXPECT_EQ(std::count(later.begin() + static_cast<long>(before), later.end(), 7130.0), 0);
+}
+
+// In the station list F3 scans the rows it shows (its filter applied); a stop marks its row and
+// the bottom line shows the S-meter; Escape there stops the scan before it clears the filter.
+TEST_F(AppScanTest, F3InTheStationListScansTheRowsShown) {
+  testing::write_file("meridan/dband14.mrd",
+                      "7100.000000\t\"CRI\"\r\n7131.000000\t\"RRI\"\r\n7300.000000\t\"VOA\"\r\n");
+  headless_.set_time({14, 0, 1});  // the hour's database is selected again, with VOA
+  settle();
+  key(Key::f2);
+  const auto window_key = [&](Key k, char c = 0) {
+    headless_.queue_window_key(KeyPress{k, c});
+    pass();
+  };
+  // "R" leaves VOA out: CRI (China Radio Int.) and RRI are scanned, round after round.
+  window_key(Key::character, 'R');
+  ASSERT_NE(list_text().find("2 of 3 shown"), std::string::npos) << list_text();
+  const std::size_t before = rig_.taken().size();
+  window_key(Key::f3);
+  ASSERT_TRUE(app_.scan_running());
+  scan_until([&] { return !app_.scan_stops().empty(); });
+  const std::vector<std::string> taken = rig_.taken();
+  const std::vector<std::string> calls(taken.begin() + static_cast<long>(before), taken.end());
+  for (const double khz : tunes(calls)) {
+    EXPECT_TRUE(khz == 7100.0 || khz == 7131.0) << khz;
+  }
+  EXPECT_EQ(app_.scan_stops(), std::vector<double>{7100});
+  pass();
+  const std::string rows = list_text();
+  EXPECT_NE(rows.find("* S  7100 CRI"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("Signal S9+20"), std::string::npos) << rows;
+  // Escape stops the scan first; the next one clears the filter.
+  window_key(Key::escape);
+  EXPECT_FALSE(app_.scan_running());
+  EXPECT_NE(list_text().find("Filter: R_"), std::string::npos) << list_text();
+  window_key(Key::escape);
+  EXPECT_NE(list_text().find("Filter: _"), std::string::npos) << list_text();
 }
 
 // Escape, F3 again, and a press of any control end the scan where it is.
