@@ -388,7 +388,8 @@ ScanTargets App::State::scan_targets() {
       messages,
       labels.list,
       details_of(readout, labels),
-      UtcTime{date.year, date.month, date.day, time.hours, time.minutes, time.seconds},
+      // The clock's shifted time taken as UTC, as the import and the reception log take it.
+      shifted_utc(time, date, settings.timeshift),
       std::string(kScanLogFile)};
 }
 
