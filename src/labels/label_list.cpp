@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
+
+#include "labels/key_sort.h"
 
 namespace meridan {
 
@@ -53,28 +56,29 @@ void LabelList::store_label(std::string_view name, double khz) {
 void LabelList::place_waiting() const {
   const auto placed_end = labels_.begin() + static_cast<std::ptrdiff_t>(in_place_);
   // The waiting labels by frequency, then by the order stored: their keys with their places,
-  // so the sort moves small pairs and not the names.
-  std::vector<std::pair<double, std::size_t>> order;
+  // so the sort moves small records and not the names.
+  std::vector<KeyedPlace> order;
   order.reserve(labels_.size() - in_place_);
-  for (std::size_t i = in_place_; i < labels_.size(); ++i) order.emplace_back(labels_[i].first, i);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
-  });
+  for (std::size_t i = in_place_; i < labels_.size(); ++i) {
+    order.push_back({frequency_key(labels_[i].first), i});
+  }
+  sort_keyed_places(order);
   Labels merged;
   merged.reserve(in_place_ + order.size());
   auto kept = labels_.begin();
   for (auto run = order.begin(); run != order.end();) {
-    // A run of labels at one frequency (equal as the comparison sees them, so 0 and -0 too):
-    // the first one stored keeps its key, as a rename does, the last one gives the name.
+    // A run of labels at one frequency (0 and -0 are one): the first one stored keeps its
+    // key, as a rename does, the last one gives the name.
     auto last = run;
-    while (last + 1 != order.end() && !(run->first < (last + 1)->first)) ++last;
-    std::string& name = labels_[last->second].second;
-    while (kept != placed_end && kept->first < run->first) merged.push_back(std::move(*kept++));
-    if (kept != placed_end && !(run->first < kept->first)) {
+    while (last + 1 != order.end() && (last + 1)->key == run->key) ++last;
+    const double khz = labels_[run->place].first;
+    std::string& name = labels_[last->place].second;
+    while (kept != placed_end && kept->first < khz) merged.push_back(std::move(*kept++));
+    if (kept != placed_end && !(khz < kept->first)) {
       merged.emplace_back(kept->first, std::move(name));
       ++kept;
     } else {
-      merged.emplace_back(labels_[run->second].first, std::move(name));
+      merged.emplace_back(khz, std::move(name));
     }
     run = last + 1;
   }
