@@ -29,8 +29,9 @@ class SdlEvents {
  private:
   void dispatch(const SDL_Event& event);
   void take_waiting();
-  // The idle wait when descriptors must be watched besides the window's events.
-  void wait_with_descriptors(const std::vector<int>& read_fds, const std::vector<int>& write_fds,
+  // The idle wait when descriptors must be watched besides the window's events; false when
+  // those descriptors alone ended it, so the window has nothing new to take.
+  bool wait_with_descriptors(const std::vector<int>& read_fds, const std::vector<int>& write_fds,
                              int timeout_ms);
 
   SdlWindow& window_;
