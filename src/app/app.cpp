@@ -1,6 +1,8 @@
 // Start-up, the main loop's pass and EXIT, over the records of the run.
 #include "app/app.h"
 
+#include <poll.h>
+
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -649,6 +651,20 @@ bool App::start() {
 
 bool App::pass() {
   return state_->pass();
+}
+
+bool App::serve_duties() {
+  State& s = *state_;
+  if (s.ended) return false;
+  if (s.receiver && s.receiver->wake_fd() >= 0) {
+    pollfd report{s.receiver->wake_fd(), POLLIN, 0};
+    if (poll(&report, 1, 0) != 0) return s.pass();
+  }
+  for (BackgroundDuty* duty : s.duties) duty->serve();
+  if (s.ended) return false;
+  if (s.receiver) s.receiver->commit();
+  s.platform.display.present(s.setup ? s.setup_surface : s.surface);
+  return true;
 }
 
 void App::add_background_duty(BackgroundDuty& duty) {

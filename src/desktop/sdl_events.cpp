@@ -133,9 +133,10 @@ void SdlEvents::take_waiting() {
   while (SDL_PollEvent(&event) != 0) dispatch(event);
 }
 
-void SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_fds,
-                                    const std::vector<int>& write_fds, int within_ms) {
-  if (!window_.is_open()) return;
+bool SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_fds,
+                                    const std::vector<int>& write_fds, int within_ms,
+                                    bool window_untouched) {
+  if (!window_.is_open()) return false;
   if (pointer_.release_held()) pass_due = true;
   const int timeout =
       within_ms < 0 ? until_next_second() : std::min(within_ms, until_next_second());
@@ -147,16 +148,20 @@ void SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_
   }
   bool window_woke = true;
   if (!pass_due && (!read_fds.empty() || !write_fds.empty())) {
-    window_woke = wait_with_descriptors(read_fds, write_fds, timeout);
+    window_woke = wait_with_descriptors(read_fds, write_fds, timeout, window_untouched);
   }
   if (window_woke) take_waiting();
+  return !window_woke;
 }
 
 bool SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
-                                      const std::vector<int>& write_fds, int timeout_ms) {
+                                      const std::vector<int>& write_fds, int timeout_ms,
+                                      bool window_untouched) {
   // Events already read from the window system would not wake poll(): take them first.
-  SDL_PumpEvents();
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  if (!window_untouched) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  }
   std::vector<pollfd> watched = watch_list(read_fds, write_fds);
   int window_fd = window_.event_fd();
   if (window_fd >= 0) {
