@@ -1,6 +1,8 @@
 // Start-up, the main loop's pass and EXIT, over the records of the run.
 #include "app/app.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -385,12 +387,9 @@ ScanTargets App::State::scan_targets() {
       [this](double khz) { return request_frequency(khz); },
       [this](std::uint64_t request) { return receiver && receiver->request_tuned(request); },
       [this](std::uint64_t request) { return receiver && receiver->request_strength(request); },
-      messages,
-      labels.list,
-      details_of(readout, labels),
+      messages, labels.list, details_of(readout, labels),
       // The clock's shifted time taken as UTC, as the import and the reception log take it.
-      shifted_utc(time, date, settings.timeshift),
-      std::string(kScanLogFile)};
+      shifted_utc(time, date, settings.timeshift), std::string(kScanLogFile)};
 }
 
 bool App::State::start_scan(ScanPlan plan) {
@@ -849,6 +848,20 @@ bool App::start() {
 
 bool App::pass() {
   return state_->pass();
+}
+
+bool App::serve_duties() {
+  State& s = *state_;
+  if (s.ended) return false;
+  if (s.receiver && s.receiver->wake_fd() >= 0) {
+    pollfd report{s.receiver->wake_fd(), POLLIN, 0};
+    if (poll(&report, 1, 0) != 0) return s.pass();
+  }
+  for (BackgroundDuty* duty : s.duties) duty->serve();
+  if (s.ended) return false;
+  if (s.receiver) s.receiver->commit();
+  s.platform.display.present(s.setup ? s.setup_surface : s.surface);
+  return true;
 }
 
 void App::add_background_duty(BackgroundDuty& duty) {

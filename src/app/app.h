@@ -63,6 +63,11 @@ class App {
   // open the pass takes its keys and nothing else of the screen's controls (the clock, the
   // pointer and the panel wait for it to close); the background duties are served always.
   bool pass();
+  // For a wake that came from the background duties' descriptors alone: nothing else has
+  // happened since the last pass, so only the duties are served (and what they drew shown);
+  // a full pass when the receiver's thread has something to report. Returns false once the
+  // program has ended.
+  bool serve_duties();
   // Served by every pass from now on, in the order added; it must outlive the App's passes.
   void add_background_duty(BackgroundDuty& duty);
   // What the wait between passes must watch for the background duties.

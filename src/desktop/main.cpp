@@ -207,10 +207,14 @@ int main(int argc, char** argv) {
     if (!app.start()) return app.exit_status();
     if (to_remember) remember(*to_remember);
     meridan::save_on_display_loss([&app] { app.save_without_display(); });
+    // Set when only the duties' descriptors ended the last wait: nothing else happened since
+    // the pass before, and serving the duties is the whole of this one.
+    bool duties_woke = false;
     while (!app.ended()) {
       // Background duties (the port) are served inside every pass, prompt open or not; the
       // wait wakes for their descriptors as for window events.
-      if (!app.pass()) break;
+      const std::uint64_t shown = window.shown_count();
+      if (!(duties_woke ? app.serve_duties() : app.pass())) break;
       std::vector<int> read_fds;
       std::vector<int> write_fds;
       app.duty_wait_fds(read_fds, write_fds);
@@ -226,7 +230,11 @@ int main(int argc, char** argv) {
         const int ms = static_cast<int>(std::clamp<long long>(*scan_in, 0, 1000));
         within_ms = within_ms < 0 ? ms : std::min(within_ms, ms);
       }
-      events.wait_between_passes(app.wants_pass(), read_fds, write_fds, within_ms);
+      // After serving the duties alone, nothing that reads the window system's events has run
+      // unless a frame was shown.
+      const bool untouched = duties_woke && window.shown_count() == shown;
+      duties_woke =
+          events.wait_between_passes(app.wants_pass(), read_fds, write_fds, within_ms, untouched);
       // Closing the window, SIGINT and SIGTERM end the program as the EXIT button does.
       if (events.quit_requested() && !app.ended()) app.exit_program();
     }

@@ -93,9 +93,10 @@ void SdlEvents::take_waiting() {
   while (SDL_PollEvent(&event) != 0) dispatch(event);
 }
 
-void SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_fds,
-                                    const std::vector<int>& write_fds, int within_ms) {
-  if (!window_.is_open()) return;
+bool SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_fds,
+                                    const std::vector<int>& write_fds, int within_ms,
+                                    bool window_untouched) {
+  if (!window_.is_open()) return false;
   if (pointer_.release_held()) pass_due = true;
   const int timeout =
       within_ms < 0 ? until_next_second() : std::min(within_ms, until_next_second());
@@ -105,34 +106,41 @@ void SdlEvents::wait_between_passes(bool pass_due, const std::vector<int>& read_
       SDL_WaitEventTimeout(&event, timeout) != 0) {
     dispatch(event);
   }
+  bool window_woke = true;
   if (!pass_due && (!read_fds.empty() || !write_fds.empty())) {
-    wait_with_descriptors(read_fds, write_fds, timeout);
+    window_woke = wait_with_descriptors(read_fds, write_fds, timeout, window_untouched);
   }
-  take_waiting();
+  if (window_woke) take_waiting();
+  return !window_woke;
 }
 
-void SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
-                                      const std::vector<int>& write_fds, int timeout_ms) {
+bool SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
+                                      const std::vector<int>& write_fds, int timeout_ms,
+                                      bool window_untouched) {
   // Events already read from the window system would not wake poll(): take them first.
-  SDL_PumpEvents();
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  if (!window_untouched) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  }
   std::vector<pollfd> watched = watch_list(read_fds, write_fds);
   int window_fd = window_.event_fd();
   if (window_fd >= 0) {
     // One sleep for everything: the window's connection, the sockets and the clock second.
     // A signal (SIGINT, SIGTERM) ends it early with EINTR.
     watched.push_back({window_fd, POLLIN, 0});
-    poll(watched.data(), watched.size(), timeout_ms);
-    return;
+    // Woken by the other descriptors alone, the window has sent nothing since the events were
+    // taken above; a timeout or a signal (EINTR) still takes what SDL has.
+    return poll(watched.data(), watched.size(), timeout_ms) <= 0 || watched.back().revents != 0;
   }
   for (int left = timeout_ms; left > 0; left -= kSliceMs) {
-    if (poll(watched.data(), watched.size(), 0) > 0) return;
+    if (poll(watched.data(), watched.size(), 0) > 0) return true;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::min(left, kSliceMs)) != 0) {
       dispatch(event);
-      return;
+      return true;
     }
   }
+  return true;
 }
 
 }  // namespace meridan

@@ -21,18 +21,23 @@ class SdlEvents {
   // Between two passes: takes the waiting events; when no pass is due and none waits, sleeps
   // until the next event or the next change of the clock second. The wait also ends when one
   // of `read_fds` becomes readable or one of `write_fds` writable (the network port), and
-  // after `within_ms` when that is not negative (the serial line can take more then).
-  void wait_between_passes(bool pass_due, const std::vector<int>& read_fds = {},
-                           const std::vector<int>& write_fds = {}, int within_ms = -1);
+  // after `within_ms` when that is not negative (the serial line can take more then). With
+  // `window_untouched` (nothing has called the window system since the last wait took its
+  // events, so none can wait unseen in its library) the wait sleeps without looking first.
+  // True when those descriptors alone ended it: no event, no timeout, no signal.
+  bool wait_between_passes(bool pass_due, const std::vector<int>& read_fds = {},
+                           const std::vector<int>& write_fds = {}, int within_ms = -1,
+                           bool window_untouched = false);
   // The window was closed or the program was asked to end (SIGINT, SIGTERM).
   bool quit_requested() const { return quit_; }
 
  private:
   void dispatch(const SDL_Event& event);
   void take_waiting();
-  // The idle wait when descriptors must be watched besides the window's events.
-  void wait_with_descriptors(const std::vector<int>& read_fds, const std::vector<int>& write_fds,
-                             int timeout_ms);
+  // The idle wait when descriptors must be watched besides the window's events; false when
+  // those descriptors alone ended it, so the window has nothing new to take.
+  bool wait_with_descriptors(const std::vector<int>& read_fds, const std::vector<int>& write_fds,
+                             int timeout_ms, bool window_untouched);
 
   SdlWindow& window_;
   SdlPointer& pointer_;

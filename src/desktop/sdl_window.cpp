@@ -176,6 +176,7 @@ void SdlWindow::present(const Surface& surface) {
   if (window_ == nullptr) return;
   surface_ = &surface;
   if (frame_.up_to_date(surface, cursor_) && !stale_window_) return;
+  ++shown_count_;
   const bool whole = stale_window_ || !frame_.has_frame();
   std::vector<DamageRect> rects = frame_.compose(surface, cursor_, whole);
   if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {

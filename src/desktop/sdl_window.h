@@ -31,6 +31,9 @@ class SdlWindow final : public Display {
   // Shows the frame when it or the cursor changed since the last call: only the changed
   // rectangles, or the whole window after invalidate().
   void present(const Surface& surface) override;
+  // Grows with every present that went to the window system (one that found nothing to show
+  // does not).
+  std::uint64_t shown_count() const { return shown_count_; }
   void close() override;
 
   bool is_open() const { return window_ != nullptr; }
@@ -78,6 +81,7 @@ class SdlWindow final : public Display {
   std::uint32_t colours32_[16] = {};
   std::uint16_t colours16_[16] = {};
   bool stale_window_ = true;
+  std::uint64_t shown_count_ = 0;
   // Where the window stood before full screen, when the program placed it itself.
   SDL_Rect windowed_{};
   bool self_fullscreen_ = false;

@@ -1,8 +1,10 @@
 // Parsing and writing one line of a label database file.
 #include "labels/label_line.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace meridan {
 
@@ -20,6 +22,26 @@ std::size_t skip_blanks(std::string_view line, std::size_t at) {
 // The token converted the standard way: the longest leading part that is a number, 0 when
 // there is none. strtod stops at a NUL, as the token's text would end there.
 double token_khz(std::string_view token) {
+  // The usual token, digits with at most one point, converts the same either way (both round
+  // correctly) and from_chars needs no copy: the others go to strtod, whose reading of signs,
+  // exponents, hexadecimal, infinities and a part that is no number is the rule.
+  int digits = 0;
+  int points = 0;
+  for (const char ch : token) {
+    if (ch >= '0' && ch <= '9') {
+      ++digits;
+    } else if (ch == '.') {
+      ++points;
+    } else {
+      digits = 0;
+      break;
+    }
+  }
+  if (digits > 0 && points <= 1) {
+    double khz = 0.0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), khz);
+    if (error == std::errc() && end == token.data() + token.size()) return khz;
+  }
   const std::string text(token);
   return std::strtod(text.c_str(), nullptr);
 }

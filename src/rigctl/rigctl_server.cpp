@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -156,6 +157,8 @@ bool RigctlServer::read_input(Client& client) {
     taken += size;
     if (std::any_of(buffer, buffer + size, is_garbage)) return false;
     client.input.append(buffer, size);
+    // Less than asked for: the socket is empty for now (the next look finds what comes).
+    if (size < sizeof buffer) break;
   }
   return true;
 }
@@ -202,9 +205,21 @@ bool RigctlServer::flush(Client& client) {
 }
 
 void RigctlServer::serve(RigControl& rig) {
-  accept_new();
+  // One look at every socket first: the listener is asked for a connection and a client is
+  // read only when something waits there, so a pass with nothing for the port costs one call.
+  std::vector<pollfd> ready;
+  ready.reserve(clients_.size() + 1);
+  ready.push_back({listener_.get(), POLLIN, 0});
+  for (const Client& client : clients_) ready.push_back({client.fd.get(), POLLIN, 0});
+  const bool looked = poll(ready.data(), ready.size(), 0) >= 0;
+  const std::size_t polled = clients_.size();
+  if (!looked || ready[0].revents != 0) accept_new();
+  std::size_t i = 0;
   std::erase_if(clients_, [&](Client& client) {
-    bool keep = read_input(client) && carry_out(client, rig) && flush(client);
+    // A client just accepted was not looked at: it is read as before.
+    const bool waiting = !looked || i >= polled || ready[i + 1].revents != 0;
+    ++i;
+    bool keep = (!waiting || read_input(client)) && carry_out(client, rig) && flush(client);
     if (!keep) client.fd.reset();
     return !keep;
   });

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "label_test_support.h"
 
 namespace meridan {
@@ -57,6 +64,47 @@ TEST(LabelList, StoringIntoAnEmptyListClearsTheErrorCount) {
   list.label_error_count = 3;
   list.store_label("B", 200);  // not into an empty list
   EXPECT_EQ(list.label_error_count, 3);
+}
+
+// Stores in any order, renames, 0 beside -0, negative frequencies and looks between the
+// stores (which put the waiting labels in their places) against a sorted map, whose
+// insert_or_assign keeps the first key of a frequency and the last name.
+TEST(LabelList, EndsAsASortedMapWouldWhateverTheOrder) {
+  std::mt19937 random(29);
+  for (int round = 0; round < 200; ++round) {
+    LabelList list;
+    std::map<double, std::string> model;
+    const int stores = static_cast<int>(random() % 300);
+    for (int i = 0; i < stores; ++i) {
+      const auto pick = random() % 50;
+      double khz = static_cast<double>(random() % 60) * 0.25 - 3.0;
+      if (pick == 0) khz = -0.0;
+      if (pick == 1) khz = 0.0;
+      const std::string name = std::to_string(random() % 1000);
+      list.store_label(name, khz);
+      model.insert_or_assign(khz, name);
+      if (pick == 2) {
+        const auto found = list.find(khz);
+        ASSERT_NE(found, list.end());
+        EXPECT_EQ(found->second, name);
+      }
+      if (pick == 3) {
+        EXPECT_EQ(list.size(), model.size());
+      }
+    }
+    std::vector<std::tuple<double, bool, std::string>> got;
+    std::vector<std::tuple<double, bool, std::string>> want;
+    for (const auto& [khz, name] : list) got.emplace_back(khz, std::signbit(khz), name);
+    for (const auto& [khz, name] : model) want.emplace_back(khz, std::signbit(khz), name);
+    ASSERT_EQ(got, want) << "round " << round;
+    const double probe = static_cast<double>(random() % 64) * 0.25 - 3.5;
+    const auto bound = list.lower_bound(probe);
+    const auto model_bound = model.lower_bound(probe);
+    ASSERT_EQ(bound == list.end(), model_bound == model.end());
+    if (bound != list.end()) {
+      EXPECT_EQ(bound->first, model_bound->first);
+    }
+  }
 }
 
 }  // namespace
