@@ -160,18 +160,23 @@ SerialOpening PosixSerialDevice::open_device() {
   return SerialPort{path_};
 }
 
+bool PosixSerialDevice::reopen_if_gone(bool& reopened) {
+  reopened = false;
+  if (fd_.valid()) return true;
+  // Gone (or never opened): try again only once a second, so a drag over the dial does not
+  // spend its time on a device that is not there.
+  if (port_number_ == 0) return false;
+  const auto now = now_();
+  if (now - last_attempt_ < std::chrono::seconds(1)) return false;
+  last_attempt_ = now;
+  if (!open_device()) return false;
+  reopened = true;
+  return true;
+}
+
 SerialWriteStatus PosixSerialDevice::write(std::string_view bytes) {
   bool reopened = false;
-  if (!fd_.valid()) {
-    // Gone (or never opened): try again only once a second, so a drag over the dial does not
-    // spend its time on a device that is not there.
-    if (port_number_ == 0) return SerialWriteStatus::lost;
-    const auto now = now_();
-    if (now - last_attempt_ < std::chrono::seconds(1)) return SerialWriteStatus::lost;
-    last_attempt_ = now;
-    if (!open_device()) return SerialWriteStatus::lost;
-    reopened = true;
-  }
+  if (!reopen_if_gone(reopened)) return SerialWriteStatus::lost;
   const SerialWriteStatus status = write_open(bytes);
   if (status == SerialWriteStatus::lost) {
     drop_device();
@@ -366,15 +371,7 @@ SerialLineState PosixSerialDevice::line_state(bool waited) {
 
 SerialWriteStatus PosixSerialDevice::start_write(std::string_view bytes) {
   bool reopened = false;
-  if (!fd_.valid()) {
-    // As write(): a device that is gone is tried again once a second at most.
-    if (port_number_ == 0) return SerialWriteStatus::lost;
-    const auto now = now_();
-    if (now - last_attempt_ < std::chrono::seconds(1)) return SerialWriteStatus::lost;
-    last_attempt_ = now;
-    if (!open_device()) return SerialWriteStatus::lost;
-    reopened = true;
-  }
+  if (!reopen_if_gone(reopened)) return SerialWriteStatus::lost;
   std::string_view rest = bytes;
   if (!held_.empty()) {
     // Never called so, as the line is not free; kept whole and in order all the same.

@@ -52,6 +52,9 @@ class PosixSerialDevice : public SerialDevice {
   using Deadline = std::chrono::steady_clock::time_point;
 
   SerialOpening open_device();
+  // True when the device is open, opening it again (once a second at most) when it is gone;
+  // `reopened` says it was opened just now.
+  bool reopen_if_gone(bool& reopened);
   SerialWriteStatus write_open(std::string_view bytes);
   // Writes what the line takes of `rest` until the deadline; `rest` keeps what was not taken.
   Outcome write_until(std::string_view& rest, Deadline deadline);

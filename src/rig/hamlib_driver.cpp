@@ -257,17 +257,7 @@ std::vector<HamlibModel> hamlib_models() {
 }
 
 std::string hamlib_model_list() {
-  quiet();
-  rig_load_all_backends();
-  std::vector<const rig_caps*> all;
-  rig_list_foreach(
-      [](const rig_caps* caps, void* data) {
-        static_cast<std::vector<const rig_caps*>*>(data)->push_back(caps);
-        return 1;
-      },
-      &all);
-  std::sort(all.begin(), all.end(),
-            [](const rig_caps* a, const rig_caps* b) { return a->rig_model < b->rig_model; });
+  const std::vector<const rig_caps*> all = all_caps();
   std::string text =
       " Rig #  Mfg                    Model                   Version         Status      Macro\n";
   for (const rig_caps* caps : all) {
