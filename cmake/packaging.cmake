@@ -49,6 +49,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link (SDL2, libpng, the C++ runtime) become the Depends field.
+# The libraries the programs link (SDL2, libpng, the C++ runtime) become the Depends field;
+# the rig library, loaded only when a rig of its own is chosen, is named there by hand.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libhamlib4")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

@@ -29,6 +29,7 @@
 #include "desktop/usage_text.h"
 #include "platform/posix_serial.h"
 #include "rig/hamlib_driver.h"
+#include "rig/hamlib_library.h"
 #include "rig/rig_options.h"
 #include "rig/rig_source.h"
 #include "rigctl/rigctl_server.h"
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
   Options options = parse_options(argc, argv);
   if (options.bad) return 1;
   if (options.rig.list) {
+    if (const auto& library = meridan::hamlib_calls(); !library) {
+      std::cout << library.reason() << '\n';
+      return 1;
+    }
     std::cout << meridan::hamlib_model_list();
     return 0;
   }

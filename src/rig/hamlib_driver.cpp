@@ -1,13 +1,13 @@
 // The rig library's calls behind the driver interface, and its list of models.
 #include "rig/hamlib_driver.h"
 
-#include <hamlib/rig.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "rig/hamlib_library.h"
 
 namespace meridan {
 
@@ -34,25 +34,26 @@ RigResult result_of(int code) {
 }
 
 // The library prints its traces on the error output unless told otherwise.
-void quiet() {
-  rig_set_debug(RIG_DEBUG_NONE);
+void quiet(const HamlibCalls& lib) {
+  lib.rig_set_debug(RIG_DEBUG_NONE);
 }
 
 // The short reason a rig could not be opened: the system's for a device that could not be
 // used, the library's message for its error code otherwise. (The library's rigerror() gives
 // its whole debug trace in some versions, not the reason.)
-std::string open_failure(int code, int system_error) {
+std::string open_failure(const HamlibCalls& lib, int code, int system_error) {
   if (-code == RIG_EIO && system_error != 0) return std::strerror(system_error);
-  std::string text = rigerror2(code);
+  std::string text = lib.rigerror2(code);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
     text.pop_back();
   }
   return text;
 }
 
-Result<void> set_conf(RIG* rig, const std::string& key, const std::string& value) {
-  const token_t token = rig_token_lookup(rig, key.c_str());
-  if (token == RIG_CONF_END || rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
+Result<void> set_conf(const HamlibCalls& lib, RIG* rig, const std::string& key,
+                      const std::string& value) {
+  const token_t token = lib.rig_token_lookup(rig, key.c_str());
+  if (token == RIG_CONF_END || lib.rig_set_conf(rig, token, value.c_str()) != RIG_OK) {
     return Result<void>::refused("setting " + key + "=" + value + " not accepted");
   }
   return {};
@@ -61,7 +62,10 @@ Result<void> set_conf(RIG* rig, const std::string& key, const std::string& value
 }  // namespace
 
 HamlibDriver::HamlibDriver(HamlibRigSetup setup) : setup_(std::move(setup)) {
-  quiet();
+  if (const Result<const HamlibCalls*>& calls = hamlib_calls()) {
+    lib_ = *calls;
+    quiet(*lib_);
+  }
   name_ = hamlib_model_name(setup_.model).value_or("");
 }
 
@@ -80,29 +84,31 @@ RigOpening HamlibDriver::open() {
     return RigOpening::refused(std::move(why), RigResult::refused);
   };
   close();
+  if (!lib_) return refused(hamlib_calls().reason());
   mode_unanswered_ = false;
-  rig_ = rig_init(static_cast<rig_model_t>(setup_.model));
+  rig_ = lib_->rig_init(static_cast<rig_model_t>(setup_.model));
   if (!rig_) return refused("unknown model");
   if (!setup_.file.empty()) {
-    if (const Result<void> set = set_conf(rig_, "rig_pathname", setup_.file); !set) {
+    if (const Result<void> set = set_conf(*lib_, rig_, "rig_pathname", setup_.file); !set) {
       return refused(set.reason());
     }
   }
   if (!setup_.speed.empty()) {
-    if (const Result<void> set = set_conf(rig_, "serial_speed", setup_.speed); !set) {
+    if (const Result<void> set = set_conf(*lib_, rig_, "serial_speed", setup_.speed); !set) {
       return refused(set.reason());
     }
   }
   for (const std::string& pair : setup_.conf) {
     const std::size_t eq = pair.find('=');
     if (eq == std::string::npos) return refused("setting " + pair + " has no =");
-    if (const Result<void> set = set_conf(rig_, pair.substr(0, eq), pair.substr(eq + 1)); !set) {
+    if (const Result<void> set = set_conf(*lib_, rig_, pair.substr(0, eq), pair.substr(eq + 1));
+        !set) {
       return refused(set.reason());
     }
   }
   errno = 0;
-  const int code = rig_open(rig_);
-  if (code != RIG_OK) return RigOpening::refused(open_failure(code, errno), RigResult::lost);
+  const int code = lib_->rig_open(rig_);
+  if (code != RIG_OK) return RigOpening::refused(open_failure(*lib_, code, errno), RigResult::lost);
 
   RigFeatures features;
 
@@ -113,16 +119,17 @@ RigOpening HamlibDriver::open() {
   }
   for (std::size_t m = 0; m < 7; ++m) {
     features.modes[m] = (modes & kModes[m]) != 0;
-    features.passband_hz[m] = {rig_passband_wide(rig_, kModes[m]),
-                               rig_passband_normal(rig_, kModes[m]),
-                               rig_passband_narrow(rig_, kModes[m])};
+    features.passband_hz[m] = {lib_->rig_passband_wide(rig_, kModes[m]),
+                               lib_->rig_passband_normal(rig_, kModes[m]),
+                               lib_->rig_passband_narrow(rig_, kModes[m])};
     for (long& width : features.passband_hz[m]) {
       if (width <= 0) width = features.passband_hz[m][1];
     }
   }
-  features.agc = rig_has_set_level(rig_, RIG_LEVEL_AGC) != 0;
+  features.agc = lib_->rig_has_set_level(rig_, RIG_LEVEL_AGC) != 0;
   features.attenuator_db = state.attenuator[0];
-  features.attenuator = rig_has_set_level(rig_, RIG_LEVEL_ATT) != 0 && state.attenuator[0] > 0;
+  features.attenuator =
+      lib_->rig_has_set_level(rig_, RIG_LEVEL_ATT) != 0 && state.attenuator[0] > 0;
 
   memory_numbers_.clear();
   for (int i = 0; i < HAMLIB_CHANLSTSIZ && !RIG_IS_CHAN_END(state.chan_list[i]); ++i) {
@@ -143,49 +150,49 @@ RigOpening HamlibDriver::open() {
 
 void HamlibDriver::close() {
   if (!rig_) return;
-  rig_close(rig_);
-  rig_cleanup(rig_);
+  lib_->rig_close(rig_);
+  lib_->rig_cleanup(rig_);
   rig_ = nullptr;
 }
 
 RigResult HamlibDriver::set_frequency(long long hz) {
-  return result_of(rig_set_freq(rig_, RIG_VFO_CURR, static_cast<freq_t>(hz)));
+  return result_of(lib_->rig_set_freq(rig_, RIG_VFO_CURR, static_cast<freq_t>(hz)));
 }
 
 RigResult HamlibDriver::set_mode(int mode, long passband_hz) {
-  return result_of(rig_set_mode(rig_, RIG_VFO_CURR, kModes[mode],
-                                passband_hz > 0 ? passband_hz : RIG_PASSBAND_NORMAL));
+  return result_of(lib_->rig_set_mode(rig_, RIG_VFO_CURR, kModes[mode],
+                                      passband_hz > 0 ? passband_hz : RIG_PASSBAND_NORMAL));
 }
 
 RigResult HamlibDriver::set_agc(RigAgc agc) {
   value_t value{};
   value.i = static_cast<int>(agc);
-  return result_of(rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_AGC, value));
+  return result_of(lib_->rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_AGC, value));
 }
 
 RigResult HamlibDriver::set_attenuator(int db) {
   value_t value{};
   value.i = db;
-  return result_of(rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_ATT, value));
+  return result_of(lib_->rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_ATT, value));
 }
 
 RigResult HamlibDriver::store_channel(int channel) {
   const int code =
-      rig_set_mem(rig_, RIG_VFO_CURR, memory_numbers_.at(static_cast<std::size_t>(channel)));
+      lib_->rig_set_mem(rig_, RIG_VFO_CURR, memory_numbers_.at(static_cast<std::size_t>(channel)));
   if (code != RIG_OK) return result_of(code);
-  return result_of(rig_vfo_op(rig_, RIG_VFO_CURR, RIG_OP_FROM_VFO));
+  return result_of(lib_->rig_vfo_op(rig_, RIG_VFO_CURR, RIG_OP_FROM_VFO));
 }
 
 RigResult HamlibDriver::recall_channel(int channel) {
   const int code =
-      rig_set_mem(rig_, RIG_VFO_CURR, memory_numbers_.at(static_cast<std::size_t>(channel)));
+      lib_->rig_set_mem(rig_, RIG_VFO_CURR, memory_numbers_.at(static_cast<std::size_t>(channel)));
   if (code != RIG_OK) return result_of(code);
-  return result_of(rig_vfo_op(rig_, RIG_VFO_CURR, RIG_OP_TO_VFO));
+  return result_of(lib_->rig_vfo_op(rig_, RIG_VFO_CURR, RIG_OP_TO_VFO));
 }
 
 RigResult HamlibDriver::read(RigReading& reading) {
   freq_t hz = 0;
-  int code = rig_get_freq(rig_, RIG_VFO_CURR, &hz);
+  int code = lib_->rig_get_freq(rig_, RIG_VFO_CURR, &hz);
   if (code != RIG_OK) return result_of(code);
   // The library's frequency is a double: one no long long holds, or no number at all, is a
   // reply that could not be read.
@@ -197,14 +204,14 @@ RigResult HamlibDriver::read(RigReading& reading) {
   // question is not asked again on this connection.
   reading.mode = -1;
   if (mode_unanswered_) return RigResult::ok;
-  code = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
+  code = lib_->rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width);
   if (code == RIG_OK) {
     reading.passband_hz = width > 0 ? static_cast<long>(width) : 0;
     for (int m = 0; m < 7; ++m) {
       if (mode == kModes[m]) reading.mode = m;
     }
     if (reading.mode < 0) {
-      if (const auto alias = mode_from_rig_name(rig_strrmode(mode))) reading.mode = *alias;
+      if (const auto alias = mode_from_rig_name(lib_->rig_strrmode(mode))) reading.mode = *alias;
     }
   } else if (result_of(code) == RigResult::lost) {
     mode_unanswered_ = true;
@@ -213,29 +220,32 @@ RigResult HamlibDriver::read(RigReading& reading) {
 }
 
 RigResult HamlibDriver::read_strength(double& db) {
-  if (rig_has_get_level(rig_, RIG_LEVEL_STRENGTH) == 0) return RigResult::unsupported;
+  if (lib_->rig_has_get_level(rig_, RIG_LEVEL_STRENGTH) == 0) return RigResult::unsupported;
   value_t value{};
-  const int code = rig_get_level(rig_, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &value);
+  const int code = lib_->rig_get_level(rig_, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &value);
   if (code != RIG_OK) return result_of(code);
   db = value.i;
   return RigResult::ok;
 }
 
 std::optional<std::string> hamlib_model_name(int model) {
-  quiet();
-  rig_load_all_backends();
-  const rig_caps* caps = rig_get_caps(static_cast<rig_model_t>(model));
+  const Result<const HamlibCalls*>& calls = hamlib_calls();
+  if (!calls) return std::nullopt;
+  const HamlibCalls& lib = **calls;
+  quiet(lib);
+  lib.rig_load_all_backends();
+  const rig_caps* caps = lib.rig_get_caps(static_cast<rig_model_t>(model));
   if (!caps) return std::nullopt;
   return std::string(caps->mfg_name ? caps->mfg_name : "") + " " +
          (caps->model_name ? caps->model_name : "");
 }
 
 namespace {
-std::vector<const rig_caps*> all_caps() {
-  quiet();
-  rig_load_all_backends();
+std::vector<const rig_caps*> all_caps(const HamlibCalls& lib) {
+  quiet(lib);
+  lib.rig_load_all_backends();
   std::vector<const rig_caps*> all;
-  rig_list_foreach(
+  lib.rig_list_foreach(
       [](const rig_caps* caps, void* data) {
         static_cast<std::vector<const rig_caps*>*>(data)->push_back(caps);
         return 1;
@@ -249,7 +259,9 @@ std::vector<const rig_caps*> all_caps() {
 
 std::vector<HamlibModel> hamlib_models() {
   std::vector<HamlibModel> models;
-  for (const rig_caps* caps : all_caps()) {
+  const Result<const HamlibCalls*>& calls = hamlib_calls();
+  if (!calls) return models;
+  for (const rig_caps* caps : all_caps(**calls)) {
     models.push_back({static_cast<int>(caps->rig_model), caps->mfg_name ? caps->mfg_name : "",
                       caps->model_name ? caps->model_name : ""});
   }
@@ -257,13 +269,16 @@ std::vector<HamlibModel> hamlib_models() {
 }
 
 std::string hamlib_model_list() {
-  const std::vector<const rig_caps*> all = all_caps();
+  const Result<const HamlibCalls*>& calls = hamlib_calls();
+  if (!calls) return {};
+  const HamlibCalls& lib = **calls;
+  const std::vector<const rig_caps*> all = all_caps(lib);
   std::string text =
       " Rig #  Mfg                    Model                   Version         Status      Macro\n";
   for (const rig_caps* caps : all) {
     char line[256];
     std::snprintf(line, sizeof line, "%6u  %-23s%-24s%-16s%-12s%s\n", caps->rig_model,
-                  caps->mfg_name, caps->model_name, caps->version, rig_strstatus(caps->status),
+                  caps->mfg_name, caps->model_name, caps->version, lib.rig_strstatus(caps->status),
                   caps->macro_name ? caps->macro_name : "(null)");
     text += line;
   }

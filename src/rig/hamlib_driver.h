@@ -12,6 +12,8 @@ struct s_rig;
 
 namespace meridan {
 
+struct HamlibCalls;
+
 struct HamlibRigSetup {
   int model = 1;
   std::string file;               // device or HOST:PORT; "" for the model's default
@@ -40,16 +42,19 @@ class HamlibDriver final : public RigDriver {
 
  private:
   HamlibRigSetup setup_;
-  std::string name_;  // "Kenwood TS-480"
+  const HamlibCalls* lib_ = nullptr;  // none when the library cannot be loaded
+  std::string name_;                  // "Kenwood TS-480"
   s_rig* rig_ = nullptr;
   std::vector<int> memory_numbers_;  // the rig's channel numbers for MERIDAN's 0..199
   bool mode_unanswered_ = false;     // the rig gave no answer when asked its mode
 };
 
-// The maker and model name of a model the library knows, or nothing.
+// The maker and model name of a model the library knows, or nothing (nor when the library
+// cannot be loaded).
 std::optional<std::string> hamlib_model_name(int model);
 
-// The models the library knows, one line each, as its own command-line tool lists them.
+// The models the library knows, one line each, as its own command-line tool lists them; ""
+// when the library cannot be loaded (hamlib_calls() says why).
 std::string hamlib_model_list();
 
 struct HamlibModel {
@@ -57,7 +62,7 @@ struct HamlibModel {
   std::string maker;
   std::string name;
 };
-// The same models, in the same order.
+// The same models, in the same order; none when the library cannot be loaded.
 std::vector<HamlibModel> hamlib_models();
 
 }  // namespace meridan

@@ -13,6 +13,7 @@
 #include "platform/regular_file.h"
 #include "platform/replace_file.h"
 #include "rig/hamlib_driver.h"
+#include "rig/hamlib_library.h"
 #include "rig/net_rig_driver.h"
 
 namespace meridan {
@@ -249,6 +250,10 @@ Result<std::unique_ptr<RigReceiver>> make_rig_receiver(const RigOptions& options
     }
     return Made(std::make_unique<RigReceiver>(
         std::make_unique<NetRigDriver>(address->host, address->port), settings));
+  }
+  // Only the rig library's own models need it loaded.
+  if (const Result<const HamlibCalls*>& library = hamlib_calls(); !library) {
+    return Made::refused(library.reason());
   }
   if (!hamlib_model_name(options.model)) {
     return Made::refused("Unknown rig model " + std::to_string(options.model) +
