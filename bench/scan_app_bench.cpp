@@ -87,10 +87,8 @@ void BM_ScanStepsAgainstTheDummyRig(benchmark::State& state) {
     app.stop_scan();
     // The rig's own time for a step's two replies, on a connection of its own.
     NetRigDriver direct("127.0.0.1", std::to_string(rigctld.port()));
-    RigFeatures features;
-    std::string detail;
     double reply_s = 0.0;
-    if (direct.open(features, detail) == RigResult::ok) {
+    if (direct.open()) {
       const auto replies = Steady::now();
       double db = 0.0;
       for (long i = 0; i < 41; ++i) {
