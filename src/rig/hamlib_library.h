@@ -13,14 +13,35 @@ namespace meridan {
 inline constexpr const char* kHamlibLibrary = "libhamlib.so.4";
 
 // Every call of the library MERIDAN makes.
-#define MERIDAN_HAMLIB_CALLS(X)                                                                \
-  X(rig_set_debug)                                                                             \
-  X(rigerror2)                                                                                 \
-  X(rig_token_lookup) X(rig_set_conf) X(rig_init) X(rig_open) X(rig_close) X(rig_cleanup)      \
-      X(rig_passband_wide) X(rig_passband_normal) X(rig_passband_narrow) X(rig_has_set_level)  \
-          X(rig_has_get_level) X(rig_set_freq) X(rig_get_freq) X(rig_set_mode) X(rig_get_mode) \
-              X(rig_set_level) X(rig_get_level) X(rig_set_mem) X(rig_vfo_op) X(rig_strrmode)   \
-                  X(rig_strstatus) X(rig_load_all_backends) X(rig_get_caps) X(rig_list_foreach)
+// clang-format off
+#define MERIDAN_HAMLIB_CALLS(X) \
+  X(rig_set_debug) \
+  X(rigerror2) \
+  X(rig_token_lookup) \
+  X(rig_set_conf) \
+  X(rig_init) \
+  X(rig_open) \
+  X(rig_close) \
+  X(rig_cleanup) \
+  X(rig_passband_wide) \
+  X(rig_passband_normal) \
+  X(rig_passband_narrow) \
+  X(rig_has_set_level) \
+  X(rig_has_get_level) \
+  X(rig_set_freq) \
+  X(rig_get_freq) \
+  X(rig_set_mode) \
+  X(rig_get_mode) \
+  X(rig_set_level) \
+  X(rig_get_level) \
+  X(rig_set_mem) \
+  X(rig_vfo_op) \
+  X(rig_strrmode) \
+  X(rig_strstatus) \
+  X(rig_load_all_backends) \
+  X(rig_get_caps) \
+  X(rig_list_foreach)
+// clang-format on
 
 // The calls, each under the library's own name.
 struct HamlibCalls {
