@@ -180,6 +180,8 @@ TEST_F(AppScanTest, EscapeF3OrAPressStopsIt) {
     settle();
     act();
     EXPECT_FALSE(app_.scan_running());
+    // What was sent before the stop reaches the rig first; nothing may follow it.
+    settle();
     const std::size_t tuned = tunes(rig_.taken()).size();
     settle();
     settle();
