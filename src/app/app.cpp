@@ -330,11 +330,15 @@ bool App::State::pass() {
   // What this pass wants of the rig, the network port's sets included, goes to its thread.
   if (receiver) receiver->commit();
   platform.display.present(setup ? setup_surface : surface);
-  refresh_station_list(
-      station_list, platform.second_window,
-      ListSources{labels, settings.datapath, settings.timeshift, platform.clock.now(),
-                  platform.clock.today(), command_khz(link.memory().f), receptions_logged,
-                  strength_db ? s_meter_text(*strength_db) : std::string(), &scan.stops()});
+  // The hour's schedule details come from the readout's copy, read once per selection.
+  if (station_list.open) {
+    refresh_station_list(
+        station_list, platform.second_window,
+        ListSources{labels, details_of(readout, labels), settings.datapath, settings.timeshift,
+                    platform.clock.now(), platform.clock.today(), command_khz(link.memory().f),
+                    receptions_logged, strength_db ? s_meter_text(*strength_db) : std::string(),
+                    &scan.stops()});
+  }
   return true;
 }
 
@@ -735,12 +739,9 @@ void App::State::reception_answered(std::string_view answer) {
   facts.khz = command_khz(link.memory().f).value_or(tuning.current_khz);
   facts.mode = mode >= 1 ? modes.buttons[static_cast<std::size_t>(mode - 1)].label : "";
   facts.strength_db = strength_db;
-  const ScheduleDetails details = labels.current_database_file.empty()
-                                      ? ScheduleDetails{}
-                                      : load_details_file(labels.current_database_file);
   // Beside MERIDAN.INI, in the folder MERIDAN runs in.
-  const Message said =
-      log_reception_message(reception_entry(facts, labels.list, details, *sinpo), "");
+  const Message said = log_reception_message(
+      reception_entry(facts, labels.list, details_of(readout, labels), *sinpo), "");
   if (said.tone == MessageTone::success) ++receptions_logged;
   messages.show(said);
 }

@@ -198,7 +198,7 @@ void refresh_station_list(StationListWindow& w, SecondWindow* window, const List
     w.label_generation = labels.generation();
     w.database_file = sources.labels.current_database_file;
     if (sources.receiver_khz) w.list.receiver_khz = *sources.receiver_khz;
-    set_station_rows(w.list, build_station_rows(labels, load_details_file(w.database_file)));
+    set_station_rows(w.list, build_station_rows(labels, sources.details));
     w.followed_khz = sources.receiver_khz;
     marks_stale = true;
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "labels/label_files.h"
+#include "labels/schedule_details.h"
 #include "platform/platform.h"
 #include "screen/surface.h"
 #include "stations/list_window_file.h"
@@ -48,6 +49,7 @@ struct StationListWindow {
 // What the list is built from and follows, as the pass leaves it.
 struct ListSources {
   const LabelDatabase& labels;
+  const ScheduleDetails& details;  // the current database's schedule details
   std::string_view datapath;
   int time_shift = 0;
   TimeOfDay time;

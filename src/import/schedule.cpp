@@ -70,17 +70,6 @@ std::optional<double> parse_khz(std::string_view text) {
   return khz;
 }
 
-// "hhmm" as minutes after midnight; 2400 only where `allow_end_of_day`.
-std::optional<int> parse_clock(std::string_view text, bool allow_end_of_day) {
-  if (text.size() != 4 || !all_digits(text)) return std::nullopt;
-  const int hours = digits_value(text.substr(0, 2));
-  const int minutes = digits_value(text.substr(2));
-  if (minutes > 59) return std::nullopt;
-  if (hours < kHoursPerDay) return hours * kMinutesPerHour + minutes;
-  if (hours == kHoursPerDay && minutes == 0 && allow_end_of_day) return kMinutesPerDay;
-  return std::nullopt;
-}
-
 // "ddmm".
 std::optional<MonthDay> parse_date(std::string_view text) {
   if (text.size() != 4 || !all_digits(text)) return std::nullopt;
@@ -158,10 +147,11 @@ ParsedBroadcast parse_broadcast_line(std::string_view line, TextEncoding encodin
   broadcast.khz = *khz;
 
   const std::string_view time = fields[kTime];
-  const auto start =
-      time.size() == 9 && time[4] == '-' ? parse_clock(time.substr(0, 4), false) : std::nullopt;
-  const auto end =
-      time.size() == 9 && time[4] == '-' ? parse_clock(time.substr(5), true) : std::nullopt;
+  const auto start = time.size() == 9 && time[4] == '-'
+                         ? schedule_clock_minutes(time.substr(0, 4), false)
+                         : std::nullopt;
+  const auto end = time.size() == 9 && time[4] == '-' ? schedule_clock_minutes(time.substr(5), true)
+                                                      : std::nullopt;
   if (!start || !end) {
     return {std::nullopt, "time " + quoted(time, encoding) + " is not hhmm-hhmm"};
   }

@@ -191,6 +191,19 @@ std::optional<int> weekday_from_name(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<int> schedule_clock_minutes(std::string_view text, bool end_of_day) {
+  if (text.size() != 4) return std::nullopt;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+  }
+  const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+  const int minutes = (text[2] - '0') * 10 + (text[3] - '0');
+  if (minutes >= kMinutesPerHour) return std::nullopt;
+  if (hours < kHoursPerDay) return hours * kMinutesPerHour + minutes;
+  if (end_of_day && hours == kHoursPerDay && minutes == 0) return kMinutesPerDay;
+  return std::nullopt;
+}
+
 DayCode parse_day_code(std::string_view field) {
   while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
   while (!field.empty() && field.back() == ' ') field.remove_suffix(1);

@@ -33,6 +33,10 @@ struct DayCode {
   std::uint32_t month_days = 0;  // month_day
 };
 
+// A schedule's "hhmm" as minutes after midnight; 2400 only where `end_of_day` (a broadcast's
+// end). Nothing for anything else.
+std::optional<int> schedule_clock_minutes(std::string_view text, bool end_of_day);
+
 // Reads the field; every text gives a code (what is not understood is irregular).
 DayCode parse_day_code(std::string_view field);
 

@@ -7,19 +7,6 @@ namespace meridan {
 
 namespace {
 
-std::optional<int> clock_minutes(std::string_view text, bool end_of_day) {
-  if (text.size() != 4) return std::nullopt;
-  for (const char ch : text) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-  }
-  const int hours = (text[0] - '0') * 10 + (text[1] - '0');
-  const int minutes = (text[2] - '0') * 10 + (text[3] - '0');
-  if (minutes >= kMinutesPerHour) return std::nullopt;
-  if (hours < kHoursPerDay) return hours * kMinutesPerHour + minutes;
-  if (end_of_day && hours == kHoursPerDay && minutes == 0) return kMinutesPerDay;
-  return std::nullopt;
-}
-
 std::chrono::year_month_day day_after(const std::chrono::year_month_day& date, int days) {
   return std::chrono::year_month_day{std::chrono::sys_days(date) + std::chrono::days(days)};
 }
@@ -41,8 +28,8 @@ ListMoment shifted_moment(const std::chrono::year_month_day& date, int hours, in
 
 std::optional<BroadcastTime> parse_broadcast_time(std::string_view text) {
   if (text.size() != 9 || text[4] != '-') return std::nullopt;
-  const auto start = clock_minutes(text.substr(0, 4), false);
-  const auto end = clock_minutes(text.substr(5), true);
+  const auto start = schedule_clock_minutes(text.substr(0, 4), false);
+  const auto end = schedule_clock_minutes(text.substr(5), true);
   if (!start || !end) return std::nullopt;
   return BroadcastTime{*start, *end > *start ? *end : *end + kMinutesPerDay};
 }
