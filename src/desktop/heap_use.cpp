@@ -1,0 +1,22 @@
+// The allocator's settings for the window's process (glibc's malloc; elsewhere nothing).
+#include "desktop/heap_use.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace meridan {
+
+void share_one_heap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+void release_freed_heap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace meridan
