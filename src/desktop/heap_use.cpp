@@ -13,10 +13,4 @@ void share_one_heap() {
 #endif
 }
 
-void release_freed_heap() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace meridan

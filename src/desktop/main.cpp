@@ -213,7 +213,6 @@ int main(int argc, char** argv) {
     meridan::treat_hangup_as_quit();
     if (!app.start()) return app.exit_status();
     if (to_remember) remember(*to_remember);
-    meridan::release_freed_heap();
     meridan::save_on_display_loss([&app] { app.save_without_display(); });
     // Set when only the duties' descriptors ended the last wait: nothing else happened since
     // the pass before, and serving the duties is the whole of this one.
