@@ -120,7 +120,7 @@ struct App::State {
   // The receiver setup while it is open, drawn on a screen of its own; the main surface
   // meanwhile stays what the controls would show.
   std::optional<ReceiverSetup> setup;
-  Surface setup_surface;
+  std::unique_ptr<Surface> setup_surface;  // while the setup is open
   bool setup_on_port_error = false;
   std::optional<std::string> receiver_error;  // opens the setup after the first pass
   bool watch_start_rig = false;  // whether the rig of start-up has not yet answered or failed
@@ -186,6 +186,10 @@ struct App::State {
   void open_setup(std::string notice);
   void serve_setup();
   void close_setup(const SetupOutcome& outcome);
+  void close_setup_screen() {
+    setup.reset();
+    setup_surface.reset();
+  }
   // The receiver from now on: sent the whole state, as a reconnect does, and started.
   void swap_receiver(std::unique_ptr<Receiver> made, const std::string& text);
   void take_keys_outside_prompts();
@@ -329,7 +333,7 @@ bool App::State::pass() {
   if (ended) return false;
   // What this pass wants of the rig, the network port's sets included, goes to its thread.
   if (receiver) receiver->commit();
-  platform.display.present(setup ? setup_surface : surface);
+  platform.display.present(setup ? *setup_surface : surface);
   // The hour's schedule details come from the readout's copy, read once per selection.
   if (station_list.open) {
     refresh_station_list(
@@ -449,7 +453,8 @@ void App::State::open_setup(std::string notice) {
   platform.keyboard.begin_line();
   setup.emplace(source ? source->models() : std::vector<RigModelEntry>{},
                 source ? source->devices() : std::vector<std::string>{}, std::move(notice));
-  setup->draw(setup_surface);
+  if (!setup_surface) setup_surface = std::make_unique<Surface>();
+  setup->draw(*setup_surface);
 }
 
 void App::State::serve_setup() {
@@ -476,7 +481,7 @@ void App::State::serve_setup() {
     changed = true;
     if (const std::optional<SetupOutcome> outcome = setup->take(*key)) close_setup(*outcome);
   }
-  if (setup && changed) setup->draw(setup_surface);
+  if (setup && changed) setup->draw(*setup_surface);
 }
 
 void App::State::close_setup(const SetupOutcome& outcome) {
@@ -515,12 +520,12 @@ void App::State::close_setup(const SetupOutcome& outcome) {
         setup->refuse(made.text);
         return;
       }
-      setup.reset();
+      close_setup_screen();
       swap_receiver(std::move(made.receiver), made.text);
       return;
     }
   }
-  setup.reset();
+  close_setup_screen();
 }
 
 void App::State::swap_receiver(std::unique_ptr<Receiver> made, const std::string& text) {
@@ -836,11 +841,11 @@ bool App::setup_open() const {
 }
 
 const Surface* App::list_surface() const {
-  return state_->station_list.open ? &state_->station_list.surface : nullptr;
+  return state_->station_list.open ? state_->station_list.surface.get() : nullptr;
 }
 
 const Surface& App::shown_surface() const {
-  return state_->setup ? state_->setup_surface : state_->surface;
+  return state_->setup ? *state_->setup_surface : state_->surface;
 }
 
 bool App::start() {
@@ -861,7 +866,7 @@ bool App::serve_duties() {
   for (BackgroundDuty* duty : s.duties) duty->serve();
   if (s.ended) return false;
   if (s.receiver) s.receiver->commit();
-  s.platform.display.present(s.setup ? s.setup_surface : s.surface);
+  s.platform.display.present(s.setup ? *s.setup_surface : s.surface);
   return true;
 }
 

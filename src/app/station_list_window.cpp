@@ -47,6 +47,7 @@ void remember(StationListWindow& w, const ListWindowState& state) {
 bool open_window(StationListWindow& w, SecondWindow& window) {
   if (!window.open_window(place_of(w.remembered))) return false;
   w.open = true;
+  w.surface = std::make_unique<Surface>();
   w.used = true;
   // Everything again: the label list may have changed while the window was closed.
   w.built = false;
@@ -60,6 +61,7 @@ void close_window(StationListWindow& w, SecondWindow& window) {
   const WindowPlace place = window.window_place();
   window.close_window();
   w.open = false;
+  w.surface.reset();
   remember(w, state_at(place, false));
 }
 
@@ -219,10 +221,10 @@ void refresh_station_list(StationListWindow& w, SecondWindow* window, const List
     follow_receiver(w.list, *sources.receiver_khz);
   }
   if (w.drawn_revision != w.list.revision) {
-    draw_station_list(w.surface, w.list);
+    draw_station_list(*w.surface, w.list);
     w.drawn_revision = w.list.revision;
   }
-  window->present_window(w.surface);
+  window->present_window(*w.surface);
 }
 
 void end_station_list(StationListWindow& w, SecondWindow* window) {
@@ -231,6 +233,7 @@ void end_station_list(StationListWindow& w, SecondWindow* window) {
   const WindowPlace place = open ? window->window_place() : place_of(w.remembered);
   if (open) window->close_window();
   w.open = false;
+  w.surface.reset();
   remember(w, state_at(place, open));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ namespace meridan {
 
 struct StationListWindow {
   StationList list;
-  Surface surface;
+  // The window's framebuffer, made when the window opens and freed when it closes.
+  std::unique_ptr<Surface> surface;
   bool open = false;
   // As MERIDAN.LST held it, or as it was last written; written again only once the list has
   // been open in this run, so a run without it leaves the file as it is.

@@ -18,6 +18,7 @@
 #include "app/program_info.h"
 #include "app/rig_adapter.h"
 #include "desktop/cursor_image.h"
+#include "desktop/heap_use.h"
 #include "desktop/key_queue.h"
 #include "desktop/local_clock.h"
 #include "desktop/run_endings.h"
@@ -112,6 +113,7 @@ bool enter_desktop_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  meridan::share_one_heap();
   if (meridan::answered_info_option(argc, argv, "meridan", meridan::kUsageText, std::cout))
     return 0;
   // A start-up error is printed on standard output and ends the program with status 1; from

@@ -120,6 +120,9 @@ void SdlWindow::close() {
   window_ = nullptr;
   surface_ = nullptr;
   surface_format_ = 0;
+  // The frame's copies are made again by the first present after the next open.
+  frame_ = FrameComposer{};
+  argb_ = std::vector<std::uint32_t>{};
   if (was_open) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -233,8 +233,16 @@ std::optional<std::string> hamlib_model_name(int model) {
   if (!calls) return std::nullopt;
   const HamlibCalls& lib = **calls;
   quiet(lib);
-  lib.rig_load_all_backends();
-  const rig_caps* caps = lib.rig_get_caps(static_cast<rig_model_t>(model));
+  // The model's own backend first, as the library's rig_init finds it: loading every backend
+  // registers every model and holds more than a megabyte for the rest of the run. All of them
+  // only when that one does not know the model.
+  const auto id = static_cast<rig_model_t>(model);
+  lib.rig_check_backend(id);
+  const rig_caps* caps = lib.rig_get_caps(id);
+  if (!caps) {
+    lib.rig_load_all_backends();
+    caps = lib.rig_get_caps(id);
+  }
   if (!caps) return std::nullopt;
   return std::string(caps->mfg_name ? caps->mfg_name : "") + " " +
          (caps->model_name ? caps->model_name : "");

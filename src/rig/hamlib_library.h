@@ -38,6 +38,7 @@ inline constexpr const char* kHamlibLibrary = "libhamlib.so.4";
   X(rig_vfo_op) \
   X(rig_strrmode) \
   X(rig_strstatus) \
+  X(rig_check_backend) \
   X(rig_load_all_backends) \
   X(rig_get_caps) \
   X(rig_list_foreach)

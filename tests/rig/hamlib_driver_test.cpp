@@ -35,11 +35,18 @@ TEST(HamlibDriver, DrivesTheDummyRig) {
 }
 
 TEST(HamlibDriver, KnowsItsModels) {
+  // Naming a model loads only its own part of the library; the list that follows still has
+  // every model, those of other makers too.
   EXPECT_EQ(hamlib_model_name(2028), "Kenwood TS-480");
+  EXPECT_EQ(hamlib_model_name(3073), "Icom IC-7300");
   EXPECT_EQ(hamlib_model_name(999999), std::nullopt);
   const std::string list = hamlib_model_list();
   EXPECT_EQ(list.rfind(" Rig #  Mfg", 0), 0u);
-  EXPECT_NE(list.find("\n  2028  Kenwood                TS-480 "), std::string::npos);
+  for (const char* row :
+       {"\n     1  Hamlib                 Dummy ", "\n  2028  Kenwood                TS-480 ",
+        "\n  3073  Icom                   IC-7300 "}) {
+    EXPECT_NE(list.find(row), std::string::npos) << row;
+  }
 }
 
 TEST(HamlibDriver, SaysWhyARigCannotBeOpenedInAFewWords) {
