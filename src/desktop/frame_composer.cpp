@@ -11,10 +11,6 @@ namespace meridan {
 
 namespace {
 
-// More rectangles than this are joined: past that point a rectangle each costs the window
-// system more to take than the pixels it saves.
-constexpr std::size_t kMostRects = 16;
-
 DamageRect clipped_box(const CursorBox& box) {
   const int left = std::clamp(box.left, 0, kScreenWidth);
   const int top = std::clamp(box.top, 0, kScreenHeight);
@@ -62,7 +58,7 @@ std::vector<DamageRect> FrameComposer::compose(const Surface& surface, const Cur
     rects[kept++] = *r;
   }
   rects.resize(kept);
-  merge_damage(rects, kMostRects);
+  merge_damage(rects, kMostDamageRects);
   erase_cursor(drawn_cursor_, surface.pixels(), composed_.data());
   draw_cursor(cursor, surface.pixels(), composed_.data());
   // The cursor's old and new places, whether or not it moved: a change under it shows there.

@@ -43,6 +43,10 @@ class DamageLog {
   std::uint64_t forgotten_ = 0;  // generations up to this one are no longer described
 };
 
+// More rectangles than this are joined before they are sent: past that point a rectangle each
+// costs the window system more to take than the pixels it saves.
+constexpr std::size_t kMostDamageRects = 16;
+
 // Joins overlapping and touching rectangles, and then the pairs that join with the least
 // waste until at most `most` remain: what a display sends, each rectangle a request of its own.
 void merge_damage(std::vector<DamageRect>& rects, std::size_t most);
