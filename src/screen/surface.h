@@ -27,6 +27,10 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
 class Surface {
  public:
   Surface();
+  Surface(const Surface&) = default;
+  // Not assigned: a display tells a framebuffer by its address and follows its generations, so
+  // another picture must come in another Surface.
+  Surface& operator=(const Surface&) = delete;
 
   // Graphics colour of every raster operation below.
   void set_colour(int colour);
