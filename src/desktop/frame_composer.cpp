@@ -28,36 +28,45 @@ bool FrameComposer::up_to_date(const Surface& surface, const CursorImage& cursor
 
 std::vector<DamageRect> FrameComposer::compose(const Surface& surface, const CursorImage& cursor,
                                                bool whole) {
-  const std::size_t size = static_cast<std::size_t>(kScreenWidth * kScreenHeight);
-  const bool frame_changed = source_ != &surface || surface.generation() != generation_;
   const CursorBox box = cursor_box(cursor);
+  // What the framebuffer drew since the frame last shown; all of it for another surface, for
+  // the first frame, and when the framebuffer no longer knows.
+  std::vector<DamageRect> rects;
+  bool all = whole || !have_frame_ || source_ != &surface;
+  if (!all && surface.generation() != generation_) {
+    all = !surface.drawn_since(generation_, rects);
+  }
   source_ = &surface;
   generation_ = surface.generation();
-  std::vector<DamageRect> rects;
-  if (!have_frame_) {
-    indexed_.assign(surface.pixels(), surface.pixels() + size);
-    composed_ = indexed_;
-    draw_cursor(cursor, indexed_.data(), composed_.data());
+  if (all) {
+    composed_.assign(surface.pixels(), surface.pixels() + kScreenWidth * kScreenHeight);
+    draw_cursor(cursor, surface.pixels(), composed_.data());
     drawn_cursor_ = box;
     have_frame_ = true;
     return {DamageRect{0, 0, kScreenWidth, kScreenHeight}};
   }
-  if (frame_changed) rects = take_damage(surface.pixels(), indexed_.data());
-  for (const DamageRect& r : rects) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      const auto from = static_cast<std::ptrdiff_t>(y * kScreenWidth + r.x);
-      std::copy(indexed_.begin() + from, indexed_.begin() + from + r.w, composed_.begin() + from);
+  // A drawing may paint what was there already (a field written again with the same text, a
+  // strip repainted in its own colours): only what changed of each drawn rectangle is sent.
+  std::size_t kept = 0;
+  for (const DamageRect& drawn : rects) {
+    const std::optional<DamageRect> r = changed_part(surface.pixels(), composed_.data(), drawn);
+    if (!r) continue;
+    for (int y = r->y; y < r->y + r->h; ++y) {
+      const auto from = static_cast<std::ptrdiff_t>(y * kScreenWidth + r->x);
+      std::copy(surface.pixels() + from, surface.pixels() + from + r->w, composed_.begin() + from);
     }
+    rects[kept++] = *r;
   }
-  erase_cursor(drawn_cursor_, indexed_.data(), composed_.data());
-  draw_cursor(cursor, indexed_.data(), composed_.data());
+  rects.resize(kept);
+  merge_damage(rects, kMostDamageRects);
+  erase_cursor(drawn_cursor_, surface.pixels(), composed_.data());
+  draw_cursor(cursor, surface.pixels(), composed_.data());
   // The cursor's old and new places, whether or not it moved: a change under it shows there.
   for (const CursorBox& b : {drawn_cursor_, box}) {
     const DamageRect r = clipped_box(b);
     if (r.w > 0 && r.h > 0) rects.push_back(r);
   }
   drawn_cursor_ = box;
-  if (whole) rects.assign(1, DamageRect{0, 0, kScreenWidth, kScreenHeight});
   return rects;
 }
 

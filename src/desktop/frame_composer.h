@@ -1,5 +1,6 @@
 // The indexed frame with the cursor drawn over it, as the window shows it: kept up to date
-// from the framebuffer and the cursor, with the screen rectangles each update changed.
+// from the rectangles the framebuffer drew and the cursor, with the screen rectangles each
+// update changed.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,9 @@ class FrameComposer {
   // surface (the setup screen's, or the main one back) is a new frame whatever its generation.
   bool up_to_date(const Surface& surface, const CursorImage& cursor) const;
   // Brings the composed frame up to date and returns the screen rectangles that changed on it:
-  // the frame's changes and the cursor's old and new boxes, or the whole screen for the first
-  // frame and when `whole` asks for it.
+  // what the framebuffer drew since the last compose (as it says, no frames are compared) and
+  // the cursor's old and new boxes, or the whole screen for the first frame, another surface,
+  // and when `whole` asks for it.
   std::vector<DamageRect> compose(const Surface& surface, const CursorImage& cursor, bool whole);
   // The next compose starts again from the whole frame (a new window).
   void reset() { have_frame_ = false; }
@@ -28,8 +30,7 @@ class FrameComposer {
   const std::uint8_t* pixels() const { return composed_.data(); }
 
  private:
-  std::vector<std::uint8_t> indexed_;   // the framebuffer as last shown
-  std::vector<std::uint8_t> composed_;  // the same with the cursor drawn over it
+  std::vector<std::uint8_t> composed_;  // the framebuffer as last shown, the cursor over it
   const Surface* source_ = nullptr;
   std::uint64_t generation_ = 0;
   CursorBox drawn_cursor_{};

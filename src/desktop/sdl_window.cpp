@@ -182,6 +182,9 @@ void SdlWindow::present(const Surface& surface) {
   ++shown_count_;
   const bool whole = stale_window_ || !frame_.has_frame();
   std::vector<DamageRect> rects = frame_.compose(surface, cursor_, whole);
+  // The cursor's old and new boxes overlap while it moves a little: each pixel converted and
+  // sent once.
+  merge_damage(rects, kMostDamageRects);
   if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {
     // The window surface went away (the video driver gave up on it): the renderer takes over,
     // starting from the whole frame.

@@ -1,4 +1,4 @@
-// Finding the changed rectangles of a frame and drawing them scaled.
+// What of a drawn rectangle changed, and drawing such rectangles scaled into a window's pixels.
 #include "screen/frame_damage.h"
 
 #include <algorithm>
@@ -10,57 +10,34 @@ namespace meridan {
 
 namespace {
 
-// More separate runs than this (a frame drawn anew) are sent as the one rectangle around them
-// all: past that point a rectangle each costs more to announce than it saves.
-constexpr std::size_t kMostRects = 16;
-
 std::size_t at(int x, int y) {
   return static_cast<std::size_t>(y * kScreenWidth + x);
 }
 
 }  // namespace
 
-std::vector<DamageRect> take_damage(const std::uint8_t* now, std::uint8_t* shown) {
-  std::vector<DamageRect> rects;
-  int run_top = -1;
-  int run_left = kScreenWidth;
-  int run_right = 0;  // one past the last changed column
-  const auto close_run = [&](int end_row) {
-    if (run_top < 0) return;
-    rects.push_back(DamageRect{run_left, run_top, run_right - run_left, end_row - run_top});
-    run_top = -1;
-    run_left = kScreenWidth;
-    run_right = 0;
-  };
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* a = now + at(0, y);
-    std::uint8_t* b = shown + at(0, y);
-    if (std::memcmp(a, b, kScreenWidth) == 0) {
-      close_run(y);
-      continue;
-    }
-    int first = 0;
+std::optional<DamageRect> changed_part(const std::uint8_t* now, const std::uint8_t* shown,
+                                       const DamageRect& r) {
+  int top = -1;
+  int bottom = -1;
+  int left = r.x + r.w;
+  int right = r.x - 1;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::uint8_t* a = now + at(r.x, y);
+    const std::uint8_t* b = shown + at(r.x, y);
+    const auto w = static_cast<std::size_t>(r.w);
+    if (std::memcmp(a, b, w) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    std::size_t first = 0;
     while (a[first] == b[first]) ++first;
-    int last = kScreenWidth - 1;
+    std::size_t last = w - 1;
     while (a[last] == b[last]) --last;
-    std::copy(a + first, a + last + 1, b + first);
-    if (run_top < 0) run_top = y;
-    run_left = std::min(run_left, first);
-    run_right = std::max(run_right, last + 1);
+    left = std::min(left, r.x + static_cast<int>(first));
+    right = std::max(right, r.x + static_cast<int>(last));
   }
-  close_run(kScreenHeight);
-  if (rects.size() > kMostRects) {
-    DamageRect all = rects.front();
-    int right = all.x + all.w;
-    for (const DamageRect& r : rects) {
-      all.x = std::min(all.x, r.x);
-      right = std::max(right, r.x + r.w);
-    }
-    all.w = right - all.x;
-    all.h = rects.back().y + rects.back().h - all.y;
-    rects.assign(1, all);
-  }
-  return rects;
+  if (top < 0) return std::nullopt;
+  return DamageRect{left, top, right - left + 1, bottom - top + 1};
 }
 
 template <typename Pixel>

@@ -1,25 +1,19 @@
-// Where a new frame differs from the one last shown, as a few rectangles that cover every
-// changed pixel, and the integer-scaled copy of such a rectangle into a window's pixels: a
-// present then costs in proportion to what changed, not to the window.
+// What of a drawn screen rectangle changed, and its integer-scaled copy into a window's pixels:
+// a present costs in proportion to what was drawn, not to the window.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <optional>
+
+#include "screen/damage_log.h"
 
 namespace meridan {
 
-struct DamageRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool operator==(const DamageRect&) const = default;
-};
-
-// Compares the frame `now` with `shown` (both whole indexed screens), copies what changed into
-// `shown` and returns rectangles that together cover every pixel that changed: one for each
-// run of changed rows, as wide as the changes in those rows reach. Nothing for equal frames.
-std::vector<DamageRect> take_damage(const std::uint8_t* now, std::uint8_t* shown);
+// The part of rectangle r where the frame `now` differs from `shown` (both whole indexed
+// screens): from the first to the last row of r that differs, as wide as the differences in
+// those rows reach; nothing when r is the same in both. Costs in proportion to r alone.
+std::optional<DamageRect> changed_part(const std::uint8_t* now, const std::uint8_t* shown,
+                                       const DamageRect& r);
 
 // The window's pixels: `pixels` with `pitch` bytes a row, the screen placed with its top left
 // corner at (left, top) and each screen pixel drawn as a scale x scale block.

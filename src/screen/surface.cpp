@@ -49,7 +49,7 @@ void Surface::fill_rect(int x1, int y1, int x2, int y2) {
   y2 = std::min(y2, kScreenHeight - 1);
   if (y1 > y2 || x2 < 0 || x1 >= kScreenWidth) return;
   for (int y = y1; y <= y2; ++y) span(x1, x2, y, colour_);
-  ++generation_;
+  painted(x1, y1, x2, y2);
 }
 
 void Surface::frame_rect(int x1, int y1, int x2, int y2) {
@@ -61,7 +61,10 @@ void Surface::frame_rect(int x1, int y1, int x2, int y2) {
     plot(x1, y, colour_);
     plot(x2, y, colour_);
   }
-  ++generation_;
+  painted(x1, y1, x2, y1);
+  painted_too(x1, y2, x2, y2);
+  painted_too(x1, y1, x1, y2);
+  painted_too(x2, y1, x2, y2);
 }
 
 void Surface::fill_ellipse(int x1, int y1, int x2, int y2) {
@@ -86,7 +89,7 @@ void Surface::fill_ellipse(int x1, int y1, int x2, int y2) {
     const int reach = static_cast<int>(std::floor(half + 1e-9));
     span(centre_left - reach, centre_right + reach, y, colour_);
   }
-  ++generation_;
+  painted(x1, y1, x2, y2);
 }
 
 void Surface::move_to(int x, int y) {
@@ -106,6 +109,11 @@ void Surface::line_to(int x, int y) {
     std::swap(x0, x1);
     std::swap(y0, y1);
   }
+  // After the swap x0 <= x1; the rows may go either way.
+  const int left = x0;
+  const int right = x1;
+  const int top = y0;
+  const int bottom = y1;
   const int dx = std::abs(x1 - x0);
   const int dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1;
@@ -126,7 +134,7 @@ void Surface::line_to(int x, int y) {
       y0 += sy;
     }
   }
-  ++generation_;
+  painted(left, std::min(top, bottom), right, std::max(top, bottom));
 }
 
 void Surface::flood_fill(int x, int y, int boundary) {
@@ -135,6 +143,10 @@ void Surface::flood_fill(int x, int y, int boundary) {
   std::vector<bool> seen(pixels_.size(), false);
   std::vector<int> stack;
   stack.push_back(y * kScreenWidth + x);
+  int left = kScreenWidth;
+  int top = kScreenHeight;
+  int right = -1;
+  int bottom = -1;
   while (!stack.empty()) {
     const int at = stack.back();
     stack.pop_back();
@@ -144,12 +156,16 @@ void Surface::flood_fill(int x, int y, int boundary) {
     pixels_[index] = static_cast<std::uint8_t>(colour_);
     const int px = at % kScreenWidth;
     const int py = at / kScreenWidth;
+    left = std::min(left, px);
+    right = std::max(right, px);
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
     if (px > 0) stack.push_back(at - 1);
     if (px < kScreenWidth - 1) stack.push_back(at + 1);
     if (py > 0) stack.push_back(at - kScreenWidth);
     if (py < kScreenHeight - 1) stack.push_back(at + kScreenWidth);
   }
-  ++generation_;
+  painted(left, top, right, bottom);
 }
 
 void Surface::set_text_position(int row, int column) {
@@ -158,6 +174,22 @@ void Surface::set_text_position(int row, int column) {
 }
 
 void Surface::out_text(std::string_view text) {
+  // The cells painted, as runs along a row: one rectangle each.
+  bool first_run = true;
+  int run_row = 0;
+  int run_first = 1;
+  int run_last = 0;
+  const auto end_run = [&] {
+    if (run_last < run_first) return;
+    const int top = 16 * (run_row - 1);
+    if (first_run) {
+      painted(8 * (run_first - 1), top, 8 * run_last - 1, top + 15);
+    } else {
+      painted_too(8 * (run_first - 1), top, 8 * run_last - 1, top + 15);
+    }
+    first_run = false;
+    run_last = run_first - 1;
+  };
   for (const char ch : text) {
     if (text_column_ > kTextColumns) {
       text_column_ = 1;
@@ -167,6 +199,12 @@ void Surface::out_text(std::string_view text) {
     const int column = text_column_;
     ++text_column_;
     if (row < 1 || row > kTextRows || column < 1) continue;
+    if (row != run_row || column != run_last + 1) {
+      end_run();
+      run_row = row;
+      run_first = column;
+    }
+    run_last = column;
     cells_[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))] = ch;
     const TextGlyph& glyph = text_glyph(static_cast<unsigned char>(ch));
     const int left = 8 * (column - 1);
@@ -178,7 +216,8 @@ void Surface::out_text(std::string_view text) {
       }
     }
   }
-  ++generation_;
+  end_run();
+  if (first_run) ++generation_;  // nothing painted: a new generation all the same
 }
 
 void Surface::clear_screen() {
@@ -186,7 +225,21 @@ void Surface::clear_screen() {
   cells_.fill(' ');
   text_row_ = 1;
   text_column_ = 1;
+  painted(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+void Surface::painted(int x1, int y1, int x2, int y2) {
   ++generation_;
+  painted_too(x1, y1, x2, y2);
+}
+
+void Surface::painted_too(int x1, int y1, int x2, int y2) {
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  damage_.add(DamageRect{x1, y1, x2 - x1 + 1, y2 - y1 + 1}, generation_);
 }
 
 int Surface::pixel(int x, int y) const {

@@ -1,11 +1,14 @@
-// The indexed 640 x 480 framebuffer with the raster operations every drawing uses, and the
-// 30 x 80 text-cell layer painted with the 8 x 16 text font.
+// The indexed 640 x 480 framebuffer with the raster operations every drawing uses, the
+// 30 x 80 text-cell layer painted with the 8 x 16 text font, and the rectangles each operation
+// painted.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "screen/damage_log.h"
 #include "screen/palette.h"
 #include "screen/rect.h"
 
@@ -24,6 +27,10 @@ constexpr std::array<std::uint32_t, 16> kPalette = {
 class Surface {
  public:
   Surface();
+  Surface(const Surface&) = default;
+  // Not assigned: a display tells a framebuffer by its address and follows its generations, so
+  // another picture must come in another Surface.
+  Surface& operator=(const Surface&) = delete;
 
   // Graphics colour of every raster operation below.
   void set_colour(int colour);
@@ -66,10 +73,20 @@ class Surface {
   char text_cell(int row, int column) const;
   // Grows with every change of the framebuffer, so a display can skip unchanged frames.
   std::uint64_t generation() const { return generation_; }
+  // Appends rectangles that cover every pixel painted after generation `since`; false when
+  // that is further back than is kept (anything may have changed).
+  bool drawn_since(std::uint64_t since, std::vector<DamageRect>& out) const {
+    return damage_.since(since, out);
+  }
 
  private:
   void plot(int x, int y, int colour);
   void span(int x1, int x2, int y, int colour);
+  // A new generation, whose operation painted inside the box of inclusive corners (clipped to
+  // the screen here).
+  void painted(int x1, int y1, int x2, int y2);
+  // The same box painted by the operation that made the current generation.
+  void painted_too(int x1, int y1, int x2, int y2);
 
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<char, kTextRows * kTextColumns> cells_{};
@@ -81,6 +98,7 @@ class Surface {
   int text_row_ = 1;
   int text_column_ = 1;
   std::uint64_t generation_ = 0;
+  DamageLog damage_;
 };
 
 }  // namespace meridan

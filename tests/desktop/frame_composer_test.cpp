@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "screen/pointer.h"
 #include "screen/surface.h"
+#include "screen/text.h"
 
 namespace meridan {
 namespace {
@@ -165,6 +167,74 @@ TEST_F(FrameComposerTest, AnotherSurfaceIsANewFrameWhateverItsGeneration) {
   cursor.x = 5;
   update(main);
   EXPECT_EQ(frame.pixels()[0], kRed);
+}
+
+TEST_F(FrameComposerTest, APartialUpdateIsWhatChangedOfWhatWasDrawnAndTheCursorsBoxes) {
+  update(main);
+  main.set_colour(kYellow);
+  main.fill_rect(300, 200, 309, 219);
+  main.set_text_position(20, 5);
+  main.out_text("12.345");
+  const std::vector<DamageRect> cursor_boxes{{100, 100, 16, 16}, {100, 100, 16, 16}};
+  std::vector<DamageRect> want{{32, 304, 48, 16}, {300, 200, 10, 20}};
+  want.insert(want.end(), cursor_boxes.begin(), cursor_boxes.end());
+  EXPECT_EQ(update(main), want);
+  // Drawn again the same, and a larger fill over it that changes one corner: only what
+  // changed of what was drawn.
+  main.fill_rect(300, 200, 309, 219);
+  EXPECT_EQ(update(main), cursor_boxes);
+  main.set_colour(kBlue);
+  main.fill_rect(200, 150, 400, 219);
+  main.set_colour(kYellow);
+  main.fill_rect(300, 200, 308, 219);
+  EXPECT_EQ(update(main),
+            (std::vector<DamageRect>{{309, 200, 1, 20}, cursor_boxes[0], cursor_boxes[1]}));
+}
+
+TEST_F(FrameComposerTest, EveryKindOfDrawingReachesTheShownFrame) {
+  update(main);
+  // One update after each operation, and one after all of them together.
+  const std::vector<std::function<void(Surface&)>> drawings = {
+      [](Surface& s) { s.fill_rect(10, 10, 60, 40); },
+      [](Surface& s) { s.frame_rect(-10, 200, 700, 260); },
+      [](Surface& s) { s.fill_ellipse(500, 380, 700, 520); },
+      [](Surface& s) {
+        s.set_line_pattern(0xF0F0);
+        s.move_to(639, 0);
+        s.line_to(0, 479);
+        s.set_line_pattern(0xFFFF);
+      },
+      [](Surface& s) {
+        s.set_colour(kBlack);
+        s.frame_rect(120, 60, 180, 120);
+        s.set_colour(kLightRed);
+        s.flood_fill(150, 90, kBlack);
+      },
+      [](Surface& s) {
+        s.set_text_position(29, 75);
+        s.out_text("wrap onto the last row and go off its end, as far as it would go");
+      },
+      [](Surface& s) {
+        draw_text(s, Align::centre, "SMALL FONT", 320, 150, Direction::horizontal);
+      },
+  };
+  int colour = 1;
+  for (int together = 0; together < 2; ++together) {
+    for (const auto& draw : drawings) {
+      main.set_colour(colour++ % 15 + 1);
+      main.set_text_colour(colour % 15 + 1);
+      draw(main);
+      if (together == 0) update(main);
+    }
+    update(main);
+  }
+  // And a pass that draws more apart pieces than the framebuffer keeps the steps of.
+  for (int i = 0; i < 200; ++i) {
+    main.set_colour(i % 16);
+    main.fill_rect((i % 2) * 300 + i, i * 2, (i % 2) * 300 + i, i * 2);
+  }
+  const std::vector<DamageRect> screen{{0, 0, kScreenWidth, kScreenHeight}};
+  EXPECT_EQ(update(main), screen);
 }
 
 // The window-surface path: only the returned rectangles are copied, at a whole scale, into a

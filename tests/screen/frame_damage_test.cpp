@@ -1,9 +1,8 @@
-// The changed rectangles of a frame and their scaled copy into a window's pixels.
+// The scaled copy of a changed rectangle into a window's pixels.
 #include "screen/frame_damage.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "screen/surface.h"
@@ -19,53 +18,6 @@ std::size_t at(int x, int y) {
 
 bool inside(const DamageRect& r, int x, int y) {
   return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
-TEST(TakeDamage, FindsTheChangedRowsRunsAsWideAsTheirChanges) {
-  struct Case {
-    const char* what;
-    std::vector<std::pair<int, int>> changed;  // pixels given a new colour
-    std::vector<DamageRect> rects;
-  };
-  const Case cases[] = {
-      {"nothing", {}, {}},
-      {"one pixel", {{5, 7}}, {{5, 7, 1, 1}}},
-      {"corners", {{0, 0}, {639, 479}}, {{0, 0, 1, 1}, {639, 479, 1, 1}}},
-      {"one run of rows", {{10, 20}, {30, 21}, {12, 22}}, {{10, 20, 21, 3}}},
-      {"two runs", {{100, 1}, {100, 3}}, {{100, 1, 1, 1}, {100, 3, 1, 1}}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::uint8_t> shown(kPixels, 0);
-    std::vector<std::uint8_t> now(kPixels, 0);
-    for (const auto& [x, y] : c.changed) now[at(x, y)] = 9;
-    EXPECT_EQ(take_damage(now.data(), shown.data()), c.rects) << c.what;
-    EXPECT_EQ(shown, now) << c.what;
-  }
-}
-
-TEST(TakeDamage, CoversEveryChangedPixelAndManyRunsBecomeOne) {
-  std::mt19937 random(99);
-  for (int round = 0; round < 40; ++round) {
-    std::vector<std::uint8_t> shown(kPixels);
-    for (auto& p : shown) p = static_cast<std::uint8_t>(random() % 16);
-    std::vector<std::uint8_t> now = shown;
-    const int changes = 1 + static_cast<int>(random() % (round < 20 ? 5 : 200));
-    for (int i = 0; i < changes; ++i) {
-      now[random() % kPixels] = static_cast<std::uint8_t>(random() % 16);
-    }
-    const std::vector<std::uint8_t> before = shown;
-    const std::vector<DamageRect> rects = take_damage(now.data(), shown.data());
-    ASSERT_EQ(shown, now);
-    EXPECT_LE(rects.size(), 16u);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        if (before[at(x, y)] == now[at(x, y)]) continue;
-        bool covered = false;
-        for (const DamageRect& r : rects) covered = covered || inside(r, x, y);
-        ASSERT_TRUE(covered) << "(" << x << ", " << y << ") changed outside every rectangle";
-      }
-    }
-  }
 }
 
 template <typename Pixel>
