@@ -1,11 +1,11 @@
-# The time from exec to a mapped window, for bench/idle.sh. Sourced after
-# shellcheck shell=bash disable=SC2154 # children and work come from window_session.sh
+# The time from exec to a mapped window, for bench/idle.sh; sourced after
 # tests/system/lib/window_session.sh (start_display, children, work).
+# shellcheck shell=bash disable=SC2154 # children and work come from window_session.sh
 
 # launch DIR COMMAND...: starts the command in DIR and prints "PID MS CPU_MS": MS is the time
 # from the fork before exec to the first window mapped on the display (MapNotify on the root),
-# CPU_MS the processor time the process (every thread, the scheduler's count) had used when
-# that event came in.
+# CPU_MS the processor time the process had used when that event came in (the scheduler's
+# count of the threads it has then; a thread already ended is not counted).
 launch() {
   python3 - "$@" <<'PYTHON'
 import ctypes, glob, os, subprocess, sys, time
@@ -58,6 +58,8 @@ map_once() {
   for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
+  # Ended and waited for: no longer one of the children to end on exit.
+  unset 'children[-1]'
   echo "$ms $cpu" >>"$work/$name.map"
 }
 
