@@ -8,7 +8,7 @@
 # count of the threads it has then; a thread already ended is not counted).
 launch() {
   python3 - "$@" <<'PYTHON'
-import ctypes, glob, os, subprocess, sys, time
+import ctypes, glob, os, signal, subprocess, sys, time
 xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
 xlib.XOpenDisplay.restype = ctypes.c_void_p
 xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -32,12 +32,16 @@ while True:
     if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == MAP_NOTIFY:
         break
 ms = (time.monotonic() - start) * 1000
+# Held still while its processor time is read, so what it does after the map counts as little
+# as can be.
+os.kill(child.pid, signal.SIGSTOP)
 ns = 0
 for stat in glob.glob(f"/proc/{child.pid}/task/*/schedstat"):
     try:
         ns += int(open(stat).read().split()[0])
     except OSError:
         pass
+os.kill(child.pid, signal.SIGCONT)
 print(child.pid, round(ms, 1), round(ns / 1e6, 1))
 os._exit(0)  # the program runs on
 PYTHON
