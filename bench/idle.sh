@@ -9,10 +9,16 @@
 # with --rigctld and a client asking f ten times a second. The floor is bench/floor/floor.cpp
 # (built into build-release/meridan-floor): a 640 x 480 window on the window surface redrawing
 # one rectangle a second. The peer is grig with Hamlib's dummy rig (grig -m 1).
+# After each round's idle runs MERIDAN and the floor are started by turns STARTS times more
+# (default 10), each until its window maps; the start-up rows are the medians of every start.
+# MERIDAN_BEFORE=path/to/meridan takes another build into those starts (the build before a
+# change, in the same run). SECONDS 0 makes only those starts: bench/idle.sh 0 5.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 rounds=${2:-3}
+# Starts of MERIDAN and of the floor for the start-up figure after each round's idle runs.
+starts=${STARTS:-10}
 settle=3
 . "$here/scripts/packages.sh"
 ensure_packages xvfb xdotool socat python3 grig cmake make g++ pkg-config libsdl2-dev \
@@ -25,6 +31,8 @@ if [ ! -x "$meridan" ]; then
     >/dev/null && cmake --build "$here/build-release" -j2 --target meridan >/dev/null || exit 1
 fi
 meridan=$(realpath "$meridan")
+# MERIDAN_BEFORE=path/to/meridan: another build started by turns with these, for its start-up.
+before=${MERIDAN_BEFORE:+$(realpath "$MERIDAN_BEFORE")}
 floor=$here/build-release/meridan-floor
 if [ ! -x "$floor" ] || [ "$here/bench/floor/floor.cpp" -nt "$floor" ]; then
   mkdir -p "$here/build-release"
@@ -37,37 +45,7 @@ fi
 bin=$meridan
 . "$here/tests/system/lib/window_session.sh"
 
-# launch DIR COMMAND...: starts the command in DIR and prints "PID MS", MS being the time from
-# the fork before exec to the first window mapped on the display (MapNotify on the root).
-launch() {
-  python3 - "$@" <<'PYTHON'
-import ctypes, os, subprocess, sys, time
-xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-display = xlib.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-SUBSTRUCTURE_NOTIFY, MAP_NOTIFY = 1 << 19, 19
-xlib.XSelectInput(display, xlib.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY)
-xlib.XSync(display, 0)
-event = (ctypes.c_long * 24)()
-start = time.monotonic()
-child = subprocess.Popen(sys.argv[2:], cwd=sys.argv[1], stdin=subprocess.DEVNULL,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-while True:
-    xlib.XNextEvent(display, event)
-    if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == MAP_NOTIFY:
-        break
-print(child.pid, round((time.monotonic() - start) * 1000, 1))
-os._exit(0)  # the program runs on
-PYTHON
-}
+. "$here/bench/map_time.sh"
 
 # Processor time of the whole process (every thread) in clock ticks: utime + stime.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -87,10 +65,11 @@ measure() {
   shift 2
   start_display
   local xvfb=${children[-1]}
-  local pid ms
-  read -r pid ms < <(launch "$dir" "$@")
+  local pid ms cpu
+  read -r pid ms cpu < <(launch "$dir" "$@")
   [ -n "$pid" ] || { echo "$name did not start"; exit 1; }
   children+=("$pid")
+  echo "$ms $cpu" >>"$work/$name.map"
   local client=""
   if [ -n "${poll_port:-}" ]; then
     poll_f "$poll_port" $((settle + seconds)) >>"$work/$name.replies" &
@@ -148,9 +127,29 @@ for _ in $(seq 50); do [ -L "$work/far" ] && break; sleep 0.1; done
 cat "$work/far" >/dev/null 2>&1 &
 children+=($!)
 
-echo "idle for $seconds s after $settle s, $rounds rounds, each program alone on its display"
-echo "columns: cpu% (utime+stime) cpu% (schedstat) rss MB exec->mapped ms wake-ups/s"
+# The start alone, again and again: MERIDAN and the floor by turns (and the build before,
+# when given), each on a display of its own, so the start-up figure is a median of many
+# starts made under the same load.
+start_rounds() {
+  local i
+  for ((i = 0; i < starts; i++)); do
+    if ((i % 2)); then
+      map_once floor "$work/floor" "$floor"
+      map_once meridan "$work/meridan" "$meridan"
+    else
+      map_once meridan "$work/meridan" "$meridan"
+      map_once floor "$work/floor" "$floor"
+    fi
+    if [ -n "$before" ]; then map_once before "$work/meridan" "$before"; fi
+  done
+}
+
+if ((seconds > 0)); then
+  echo "idle for $seconds s after $settle s, $rounds rounds, each program alone on its display"
+  echo "columns: cpu% (utime+stime) cpu% (schedstat) rss MB exec->mapped ms wake-ups/s"
+fi
 for round in $(seq "$rounds"); do
+  ((seconds > 0)) || { start_rounds; continue; }
   measure meridan "$work/meridan" "$meridan"
   measure rig "$work/meridan-rig" "$meridan" --rig 1
   poll_port=$(free_port)
@@ -158,32 +157,49 @@ for round in $(seq "$rounds"); do
   poll_port=""
   measure floor "$work/floor" "$floor"
   HOME="$work/grig" measure grig "$work/grig" grig -m 1
+  start_rounds
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { awk -v c="$2" '{ print $c }' "$work/$1.txt" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "-" }'; }
-echo
-echo "median of $rounds rounds; MERIDAN on the serial line, with --rig 1, with --rigctld and f 10/s"
-printf "%-27s %8s %8s %8s %8s %9s %8s %8s\n" "" MERIDAN "--rig 1" rigctld floor "grig -m 1" "/floor" "/grig"
+# row TITLE FETCH COLUMN: the median of a column for each program, FETCH being `column` (the
+# idle runs) or `map_median` (every start: the idle runs' and the short ones').
 row() {
   local m r c f g
-  m=$(column meridan "$2") r=$(column rig "$2") c=$(column rigctld "$2")
-  f=$(column floor "$2") g=$(column grig "$2")
+  m=$($2 meridan "$3") r=$($2 rig "$3") c=$($2 rigctld "$3") f=$($2 floor "$3") g=$($2 grig "$3")
   printf "%-27s %8s %8s %8s %8s %9s %8s %8s\n" "$1" "$m" "$r" "$c" "$f" "$g" \
     "$(ratio "$m" "$f")" "$(ratio "$m" "$g")"
 }
-row "idle cpu, % of one core" 1
-row "  (scheduler's count)" 2
-row "resident memory, MB" 3
-row "exec to mapped window, ms" 4
-row "wake-ups a second" 5
-echo "replies to the f client per round: $(paste -sd' ' "$work/rigctld.replies")"
+echo
+if ((seconds > 0)); then
+  echo "median of $rounds rounds; MERIDAN on the serial line, with --rig 1, with --rigctld and f 10/s"
+  printf "%-27s %8s %8s %8s %8s %9s %8s %8s\n" "" MERIDAN "--rig 1" rigctld floor "grig -m 1" "/floor" "/grig"
+  row "idle cpu, % of one core" column 1
+  row "  (scheduler's count)" column 2
+  row "resident memory, MB" column 3
+  row "exec to mapped window, ms" map_median 1
+  row "  processor time by then" map_median 2
+  row "wake-ups a second" column 5
+  echo "replies to the f client per round: $(paste -sd' ' "$work/rigctld.replies")"
+else
+  printf "%-27s %8s %8s %8s\n" "median of every start" MERIDAN floor "/floor"
+  for c in 1 2; do
+    m=$(map_median meridan $c) f=$(map_median floor $c)
+    printf "%-27s %8s %8s %8s\n" "$([ $c = 1 ] && echo "exec to mapped window, ms" ||
+      echo "  processor time by then")" "$m" "$f" "$(ratio "$m" "$f")"
+  done
+fi
+echo "starts of MERIDAN and of the floor: $(wc -l <"$work/meridan.map") each"
+if [ -n "$before" ]; then
+  echo "the build before ($before), $(wc -l <"$work/before.map") starts: exec to mapped window" \
+    "$(map_median before 1) ms, processor time by then $(map_median before 2) ms"
+fi
 
 # The figures the goals are stated in.
 echo
-awk -v m="$(column meridan 4)" -v f="$(column floor 4)" \
+awk -v m="$(map_median meridan 1)" -v f="$(map_median floor 1)" \
   'BEGIN { printf "exec to mapped window, MERIDAN less the floor: %+.1f ms (goal: at most +5)\n", m - f }'
+((seconds > 0)) || exit 0
 echo "resident memory on the serial line: $(column meridan 3) MB (goal: at most 15)"
 echo "resident memory with --rig 1: $(column rig 3) MB (goal: at most 20)"
 echo "--rigctld with f 10 times a second: $(column rigctld 2) % of a core, scheduler's count" \

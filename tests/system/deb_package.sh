@@ -67,6 +67,23 @@ for name in meridan meridan-rx meridan-replay meridan-import meridan-channels; d
   grep -q "^usage: $name" <<<"$help" || fail "$name --help printed: $help"
 done
 
+# ---- The window program carries its C++ runtime; the rig library, opened when a rig is
+# chosen, brings the shared one beside it. Both live in one process: the list of models, and
+# a run with the dummy rig that finds no display (the rig opened, then the three start-up lines
+# and status 0, nothing remembered).
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+runs="$work/runs"
+mkdir "$runs"
+(cd "$runs" && XDG_RUNTIME_DIR="$runs" timeout 20 "$root/usr/bin/meridan" --list-rigs) >"$work/rigs" 2>&1 ||
+  fail "meridan --list-rigs: status $?: $(head -c 500 "$work/rigs")"
+grep -q 'Dummy' "$work/rigs" || fail "meridan --list-rigs listed no dummy rig"
+out=$(cd "$runs" && XDG_RUNTIME_DIR="$runs" timeout 20 "$root/usr/bin/meridan" --rig 1 2>&1)
+status=$?
+[ "$status" -eq 0 ] || fail "meridan --rig 1 without a display: status $status: $out"
+[ "$out" = "$(printf '\n\nUnable to proceed.\nRequires VGA adapter\n   with appropriate monitor.')" ] ||
+  fail "meridan --rig 1 without a display printed: $out"
+[ -e "$runs/MERIDAN.RIG" ] && fail "a run without its window remembered the rig"
+
 # ---- Manual pages: each one formats without warnings, and SEE ALSO names only pages here.
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   name=$(basename "$page" .1.gz)
