@@ -13,6 +13,8 @@
 # (default 10), each until its window maps; the start-up rows are the medians of every start.
 # MERIDAN_BEFORE=path/to/meridan takes another build into those starts (the build before a
 # change, in the same run). SECONDS 0 makes only those starts: bench/idle.sh 0 5.
+# The --rigctld client is also measured against bench/floor/port_floor.cpp, a bare loopback
+# server.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -39,6 +41,11 @@ if [ ! -x "$floor" ] || [ "$here/bench/floor/floor.cpp" -nt "$floor" ]; then
   # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
   c++ -std=c++20 -O2 -Wall -Wextra -Werror "$here/bench/floor/floor.cpp" \
     $(pkg-config --cflags --libs sdl2) -o "$floor" || exit 1
+fi
+port_floor=$here/build-release/meridan-port-floor
+if [ ! -x "$port_floor" ] || [ "$here/bench/floor/port_floor.cpp" -nt "$port_floor" ]; then
+  c++ -std=c++20 -O2 -Wall -Wextra -Werror "$here/bench/floor/port_floor.cpp" \
+    -o "$port_floor" || exit 1
 fi
 
 # The scratch directory, the children ended on exit and the Xvfb displays of the tests.
@@ -118,6 +125,27 @@ print(replies)
 PYTHON
 }
 
+# measure_port_floor: one round of the bare loopback server (bench/floor/port_floor.cpp) with
+# the same client as MERIDAN's --rigctld; appends "ns_cpu%" to $work/port_floor.txt.
+measure_port_floor() {
+  local port pid n0 n1 client
+  port=$(free_port)
+  "$port_floor" "$port" &
+  pid=$!
+  children+=("$pid")
+  poll_f "$port" $((settle + seconds)) >/dev/null &
+  client=$!
+  sleep "$settle"
+  n0=$(run_ns "$pid")
+  sleep "$seconds"
+  n1=$(run_ns "$pid")
+  wait "$client"
+  kill "$pid" 2>/dev/null
+  awk -v n=$((n1 - n0)) -v d="$seconds" 'BEGIN { printf "%.3f\n", 100 * n / 1e9 / d }' \
+    >>"$work/port_floor.txt"
+  echo "  port floor round $round: $(tail -1 "$work/port_floor.txt")"
+}
+
 # MERIDAN with its built-in settings on a pty standing in for COM1 (the rig run in a directory
 # of its own, where it remembers the rig); grig with its own home.
 mkdir -p "$work/meridan" "$work/meridan-rig" "$work/floor" "$work/grig"
@@ -155,6 +183,7 @@ for round in $(seq "$rounds"); do
   poll_port=$(free_port)
   measure rigctld "$work/meridan" "$meridan" --rigctld "$poll_port"
   poll_port=""
+  measure_port_floor
   measure floor "$work/floor" "$floor"
   HOME="$work/grig" measure grig "$work/grig" grig -m 1
   start_rounds
@@ -204,3 +233,5 @@ echo "resident memory on the serial line: $(column meridan 3) MB (goal: at most 
 echo "resident memory with --rig 1: $(column rig 3) MB (goal: at most 20)"
 echo "--rigctld with f 10 times a second: $(column rigctld 2) % of a core, scheduler's count" \
   "(goal: at most 0.1)"
+echo "  the same client on a bare server (a blocking recv and a send a request):" \
+  "$(median <"$work/port_floor.txt") % of a core"

@@ -1,8 +1,6 @@
 // Start-up, the main loop's pass and EXIT, over the records of the run.
 #include "app/app.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -856,14 +854,14 @@ bool App::pass() {
   return state_->pass();
 }
 
-bool App::serve_duties() {
+bool App::serve_duties(std::span<const int> readable) {
   State& s = *state_;
   if (s.ended) return false;
-  if (s.receiver && s.receiver->wake_fd() >= 0) {
-    pollfd report{s.receiver->wake_fd(), POLLIN, 0};
-    if (poll(&report, 1, 0) != 0) return s.pass();
+  if (s.receiver && s.receiver->wake_fd() >= 0 &&
+      std::find(readable.begin(), readable.end(), s.receiver->wake_fd()) != readable.end()) {
+    return s.pass();
   }
-  for (BackgroundDuty* duty : s.duties) duty->serve();
+  for (BackgroundDuty* duty : s.duties) duty->serve_readable(readable);
   if (s.ended) return false;
   if (s.receiver) s.receiver->commit();
   s.platform.display.present(s.setup ? *s.setup_surface : s.surface);

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class BackgroundDuty {
  public:
   virtual ~BackgroundDuty() = default;
   virtual void serve() = 0;
+  // Served so instead after a wait that the descriptors of add_wait_fds alone ended:
+  // `readable` holds those of the read list it found readable.
+  virtual void serve_readable(std::span<const int> /*readable*/) { serve(); }
   // True when the duty left work for the next pass, which must then come at once.
   virtual bool wants_pass() const { return false; }
   // The descriptors whose readiness (to be read, to be written) must end the wait between
@@ -63,11 +67,11 @@ class App {
   // open the pass takes its keys and nothing else of the screen's controls (the clock, the
   // pointer and the panel wait for it to close); the background duties are served always.
   bool pass();
-  // For a wake that came from the background duties' descriptors alone: nothing else has
-  // happened since the last pass, so only the duties are served (and what they drew shown);
-  // a full pass when the receiver's thread has something to report. Returns false once the
-  // program has ended.
-  bool serve_duties();
+  // For a wake that came from the background duties' descriptors alone (`readable`: those of
+  // the read list found readable): nothing else has happened since the last pass, so only the
+  // duties are served (and what they drew shown); a full pass when the receiver's thread has
+  // something to report. Returns false once the program has ended.
+  bool serve_duties(std::span<const int> readable);
   // Served by every pass from now on, in the order added; it must outlive the App's passes.
   void add_background_duty(BackgroundDuty& duty);
   // What the wait between passes must watch for the background duties.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "app/app.h"
@@ -43,10 +44,12 @@ class RigctlDuty final : public BackgroundDuty {
  public:
   RigctlDuty(RigctlServer& server, RigControl& rig) : server_(server), rig_(rig) {}
   void serve() override { server_.serve(rig_); }
+  void serve_readable(std::span<const int> readable) override {
+    server_.serve_readable(rig_, readable);
+  }
   bool wants_pass() const override { return server_.backlog(); }
   void add_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const override {
-    for (int fd : server_.wait_fds()) read_fds.push_back(fd);
-    for (int fd : server_.write_fds()) write_fds.push_back(fd);
+    server_.add_wait_fds(read_fds, write_fds);
   }
 
  private:

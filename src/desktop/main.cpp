@@ -217,13 +217,16 @@ int main(int argc, char** argv) {
     // Set when only the duties' descriptors ended the last wait: nothing else happened since
     // the pass before, and serving the duties is the whole of this one.
     bool duties_woke = false;
+    // The wait's descriptors, kept from one pass to the next.
+    std::vector<int> read_fds;
+    std::vector<int> write_fds;
     while (!app.ended()) {
       // Background duties (the port) are served inside every pass, prompt open or not; the
       // wait wakes for their descriptors as for window events.
       const std::uint64_t shown = window.shown_count();
-      if (!(duties_woke ? app.serve_duties() : app.pass())) break;
-      std::vector<int> read_fds;
-      std::vector<int> write_fds;
+      if (!(duties_woke ? app.serve_duties(events.readable()) : app.pass())) break;
+      read_fds.clear();
+      write_fds.clear();
       app.duty_wait_fds(read_fds, write_fds);
       // Commands waiting for the serial line go out when it can take more.
       int within_ms = -1;

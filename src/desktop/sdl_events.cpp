@@ -24,12 +24,11 @@ int until_next_second() {
 // line is answered within one slice.
 constexpr int kSliceMs = 50;
 
-std::vector<pollfd> watch_list(const std::vector<int>& read_fds,
-                               const std::vector<int>& write_fds) {
-  std::vector<pollfd> watched;
+void watch_list(const std::vector<int>& read_fds, const std::vector<int>& write_fds,
+                std::vector<pollfd>& watched) {
+  watched.clear();
   for (int fd : read_fds) watched.push_back({fd, POLLIN, 0});
   for (int fd : write_fds) watched.push_back({fd, POLLOUT, 0});
-  return watched;
 }
 
 }  // namespace
@@ -122,7 +121,8 @@ bool SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
   }
-  std::vector<pollfd> watched = watch_list(read_fds, write_fds);
+  std::vector<pollfd>& watched = watched_;
+  watch_list(read_fds, write_fds, watched);
   int window_fd = window_.event_fd();
   if (window_fd >= 0) {
     // One sleep for everything: the window's connection, the sockets and the clock second.
@@ -130,7 +130,15 @@ bool SdlEvents::wait_with_descriptors(const std::vector<int>& read_fds,
     watched.push_back({window_fd, POLLIN, 0});
     // Woken by the other descriptors alone, the window has sent nothing since the events were
     // taken above; a timeout or a signal (EINTR) still takes what SDL has.
-    return poll(watched.data(), watched.size(), timeout_ms) <= 0 || watched.back().revents != 0;
+    if (poll(watched.data(), watched.size(), timeout_ms) <= 0 || watched.back().revents != 0) {
+      return true;
+    }
+    // What the wait found is handed on, so that nobody asks the descriptors again.
+    readable_.clear();
+    for (std::size_t i = 0; i < read_fds.size(); ++i) {
+      if (watched[i].revents != 0) readable_.push_back(watched[i].fd);
+    }
+    return false;
   }
   for (int left = timeout_ms; left > 0; left -= kSliceMs) {
     if (poll(watched.data(), watched.size(), 0) > 0) return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <vector>
 
@@ -24,10 +25,13 @@ class SdlEvents {
   // after `within_ms` when that is not negative (the serial line can take more then). With
   // `window_untouched` (nothing has called the window system since the last wait took its
   // events, so none can wait unseen in its library) the wait sleeps without looking first.
-  // True when those descriptors alone ended it: no event, no timeout, no signal.
+  // True when those descriptors alone ended it: no event, no timeout, no signal; readable()
+  // then lists those of `read_fds` it found readable.
   bool wait_between_passes(bool pass_due, const std::vector<int>& read_fds = {},
                            const std::vector<int>& write_fds = {}, int within_ms = -1,
                            bool window_untouched = false);
+  // After a wait that the descriptors alone ended: those of its `read_fds` found readable.
+  const std::vector<int>& readable() const { return readable_; }
   // The window was closed or the program was asked to end (SIGINT, SIGTERM).
   bool quit_requested() const { return quit_; }
 
@@ -44,6 +48,8 @@ class SdlEvents {
   KeyQueue& keys_;
   SdlListWindow* list_;  // the station list's window: its events are its own
   bool quit_ = false;
+  std::vector<pollfd> watched_;  // the wait's list, kept from one wait to the next
+  std::vector<int> readable_;
 };
 
 }  // namespace meridan

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -120,6 +121,9 @@ void RigctlServer::accept_new() {
     // client that never reads, and kMaxUnsent would never be reached.
     int send_buffer = static_cast<int>(kSendBuffer);
     setsockopt(fd.get(), SOL_SOCKET, SO_SNDBUF, &send_buffer, sizeof send_buffer);
+    // A reply goes out when written, not held back until the last one is acknowledged.
+    int no_delay = 1;
+    setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
     Client client;
     client.fd = std::move(fd);
     client.last_heard = now;
@@ -204,6 +208,21 @@ bool RigctlServer::flush(Client& client) {
   return !client.done || !client.output.empty();
 }
 
+template <typename Waiting>
+void RigctlServer::serve_clients(RigControl& rig, bool listener_ready, Waiting waiting) {
+  const std::size_t known = clients_.size();
+  if (listener_ready) accept_new();
+  std::size_t i = 0;
+  std::erase_if(clients_, [&](Client& client) {
+    // A client just accepted was not looked at: it is read as before.
+    const bool read = i >= known || waiting(i, client);
+    ++i;
+    bool keep = (!read || read_input(client)) && carry_out(client, rig) && flush(client);
+    if (!keep) client.fd.reset();
+    return !keep;
+  });
+}
+
 void RigctlServer::serve(RigControl& rig) {
   // One look at every socket first: the listener is asked for a connection and a client is
   // read only when something waits there, so a pass with nothing for the port costs one call.
@@ -212,17 +231,16 @@ void RigctlServer::serve(RigControl& rig) {
   ready.push_back({listener_.get(), POLLIN, 0});
   for (const Client& client : clients_) ready.push_back({client.fd.get(), POLLIN, 0});
   const bool looked = poll(ready.data(), ready.size(), 0) >= 0;
-  const std::size_t polled = clients_.size();
-  if (!looked || ready[0].revents != 0) accept_new();
-  std::size_t i = 0;
-  std::erase_if(clients_, [&](Client& client) {
-    // A client just accepted was not looked at: it is read as before.
-    const bool waiting = !looked || i >= polled || ready[i + 1].revents != 0;
-    ++i;
-    bool keep = (!waiting || read_input(client)) && carry_out(client, rig) && flush(client);
-    if (!keep) client.fd.reset();
-    return !keep;
-  });
+  serve_clients(rig, !looked || ready[0].revents != 0,
+                [&](std::size_t i, const Client&) { return !looked || ready[i + 1].revents != 0; });
+}
+
+void RigctlServer::serve_readable(RigControl& rig, std::span<const int> readable) {
+  const auto listed = [readable](int fd) {
+    return std::find(readable.begin(), readable.end(), fd) != readable.end();
+  };
+  serve_clients(rig, listed(listener_.get()),
+                [&](std::size_t, const Client& client) { return listed(client.fd.get()); });
 }
 
 bool RigctlServer::backlog() const {
@@ -231,22 +249,29 @@ bool RigctlServer::backlog() const {
   });
 }
 
-std::vector<int> RigctlServer::wait_fds() const {
-  std::vector<int> fds{listener_.get()};
-  // A client that has shut down its sending side stays readable: watching it would never
-  // let the wait sleep.
+void RigctlServer::add_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const {
+  read_fds.push_back(listener_.get());
   for (const Client& client : clients_) {
-    if (!client.sent_all) fds.push_back(client.fd.get());
+    // A client that has shut down its sending side stays readable: watching it would never
+    // let the wait sleep.
+    if (!client.sent_all) read_fds.push_back(client.fd.get());
+    // Replies that did not all fit in the socket: the wait ends when it takes more.
+    if (!client.output.empty()) write_fds.push_back(client.fd.get());
   }
-  return fds;
+}
+
+std::vector<int> RigctlServer::wait_fds() const {
+  std::vector<int> read_fds;
+  std::vector<int> write_fds;
+  add_wait_fds(read_fds, write_fds);
+  return read_fds;
 }
 
 std::vector<int> RigctlServer::write_fds() const {
-  std::vector<int> fds;
-  for (const Client& client : clients_) {
-    if (!client.output.empty()) fds.push_back(client.fd.get());
-  }
-  return fds;
+  std::vector<int> read_fds;
+  std::vector<int> write_fds;
+  add_wait_fds(read_fds, write_fds);
+  return write_fds;
 }
 
 }  // namespace meridan

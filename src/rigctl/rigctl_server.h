@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,10 @@ class RigctlServer {
   // carries out at most kCommandsPerPass commands of each client and writes what the sockets
   // take. Never blocks.
   void serve(RigControl& rig);
+  // The same after a wait that watched wait_fds() and write_fds() and was ended by them alone:
+  // `readable` holds those it found readable, so the sockets are not looked at again (the
+  // listener and the clients not among them have nothing waiting).
+  void serve_readable(RigControl& rig, std::span<const int> readable);
   // True when a client has commands waiting that this pass left for the next: the next pass
   // must come at once.
   bool backlog() const;
@@ -67,6 +72,8 @@ class RigctlServer {
   std::vector<int> wait_fds() const;
   // The clients whose replies did not all fit in the socket: watch these for writability.
   std::vector<int> write_fds() const;
+  // Both lists at once, appended to the caller's (which it may keep from pass to pass).
+  void add_wait_fds(std::vector<int>& read_fds, std::vector<int>& write_fds) const;
 
  private:
   using Time = std::chrono::steady_clock::time_point;
@@ -86,6 +93,10 @@ class RigctlServer {
         port_(port),
         exposed_(exposed) {}
 
+  // Takes new connections when `listener_ready`, then reads the clients for which
+  // `waiting(index, client)` holds (those accepted now are read as well), carries out and writes.
+  template <typename Waiting>
+  void serve_clients(RigControl& rig, bool listener_ready, Waiting waiting);
   void accept_new();
   // Makes room for a newcomer by closing the longest silent client; false when every client
   // has been heard from lately.

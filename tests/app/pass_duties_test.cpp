@@ -3,8 +3,10 @@
 // duties served on every pass.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/rig_adapter.h"
@@ -57,6 +59,16 @@ struct FloodDuty final : BackgroundDuty {
 struct CountingDuty final : BackgroundDuty {
   void serve() override { ++served; }
   int served = 0;
+};
+
+// Records how it was served.
+struct RecordingDuty final : BackgroundDuty {
+  void serve() override { ++served; }
+  void serve_readable(std::span<const int> fds) override {
+    readable.assign(fds.begin(), fds.end());
+  }
+  int served = 0;
+  std::vector<int> readable;
 };
 
 std::string message_line(const App& app) {
@@ -179,6 +191,27 @@ TEST_F(AppWithPort, AFloodOfRequestsCostsOneFrameAndRefusalsNoDrawing) {
   const std::string sent = take_sent();
   EXPECT_EQ(sent.size(), 10u * 9u) << sent;
   EXPECT_EQ(sent.substr(sent.size() - 9), "F00709000");
+}
+
+TEST_F(AppWithPort, AWakeForTheDutiesAloneRunsNoPassAndAReadDrawsNothing) {
+  RecordingDuty duty;
+  app.add_background_duty(duty);
+  headless.set_time({14, 0, 5});  // a new second, which a pass would show
+  click(73, 340);                 // USB, which a pass would take
+  const auto drawn = app.surface().generation();
+  const std::string time_field = row_text(app, 19);
+  const int readable[] = {7};
+  ASSERT_TRUE(app.serve_duties(readable));
+  EXPECT_EQ(duty.readable, std::vector<int>{7});
+  EXPECT_EQ(duty.served, 0);
+  EXPECT_EQ(answer_rigctl_line("f", rig).text, "1130000\n");
+  EXPECT_EQ(app.surface().generation(), drawn);
+  EXPECT_EQ(take_sent(), "");
+
+  ASSERT_TRUE(app.pass());
+  EXPECT_EQ(duty.served, 1);
+  EXPECT_NE(row_text(app, 19), time_field);
+  EXPECT_NE(take_sent().find("D2"), std::string::npos);
 }
 
 TEST_F(AppWithPort, EscapeLeavesThePromptAndTheLoopGoesOn) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,46 @@ TEST_F(ServerTest, WaitFdsBecomeReadableWhenAClientWrites) {
   peer.send_text("f\n");
   EXPECT_EQ(poll(watched.data(), watched.size(), 1000), 1);
   EXPECT_TRUE(server->write_fds().empty());
+}
+
+// True once `fd` has bytes to read, within 2 s.
+bool readable_soon(int fd) {
+  pollfd watched{fd, POLLIN, 0};
+  return poll(&watched, 1, 2000) == 1;
+}
+
+std::string take_waiting(int fd) {
+  char buffer[4096];
+  ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+TEST_F(ServerTest, AfterAWaitOnlyTheSocketsItFoundReadableAreRead) {
+  Peer first(server->port());
+  Peer second(server->port());
+  const int listener = server->wait_fds()[0];
+  ASSERT_TRUE(readable_soon(listener));
+  server->serve_readable(rig, std::span(&listener, 1));
+  ASSERT_EQ(server->client_count(), 2u);
+  first.send_text("f\n");
+  second.send_text("f\n");
+  const std::vector<int> fds = server->wait_fds();  // the listener, then the clients in turn
+  ASSERT_EQ(fds.size(), 3u);
+  ASSERT_TRUE(readable_soon(fds[1]) && readable_soon(fds[2]));
+
+  server->serve_readable(rig, std::span(&fds[1], 1));
+  ASSERT_TRUE(readable_soon(first.fd()));
+  EXPECT_EQ(take_waiting(first.fd()), "9650000\n");
+  // The other request is still in its socket, unread; a wake for writing alone reads nothing.
+  server->serve_readable(rig, {});
+  pollfd unread{fds[2], POLLIN, 0};
+  EXPECT_EQ(poll(&unread, 1, 0), 1);
+  EXPECT_EQ(take_waiting(second.fd()), "");
+
+  server->serve_readable(rig, std::span(&fds[2], 1));
+  ASSERT_TRUE(readable_soon(second.fd()));
+  EXPECT_EQ(take_waiting(second.fd()), "9650000\n");
+  EXPECT_EQ(poll(&unread, 1, 0), 0);
 }
 
 // Attacks on the port, as a hostile local program or web page would make them.
