@@ -95,7 +95,8 @@ bool X11Strips::open(SDL_Window* window) {
   x->window = info.info.x11.window;
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(x->display, x->window, &attributes) == 0 ||
-      attributes.visual == nullptr || attributes.visual->c_class != TrueColor) {
+      attributes.visual == nullptr ||
+      (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)) {
     return false;
   }
   x->visual = attributes.visual;
@@ -109,7 +110,8 @@ bool X11Strips::open(SDL_Window* window) {
   if (formats != nullptr) XFree(formats);
   if (bits != 32 && bits != 16) return false;
   x->bytes = bits / 8;
-  // The palette in the visual's pixels, as SDL maps colours for a surface of this visual.
+  // The palette in the visual's pixels, as SDL maps colours for a surface of this visual (a
+  // direct-colour visual's colour map SDL has filled with even ramps).
   SDL_PixelFormat* format = SDL_AllocFormat(
       SDL_MasksToPixelFormatEnum(bits, static_cast<std::uint32_t>(x->visual->red_mask),
                                  static_cast<std::uint32_t>(x->visual->green_mask),

@@ -30,7 +30,7 @@ class X11Strips {
   X11Strips& operator=(const X11Strips&) = delete;
 
   // True when the window is on an X11 server whose visual for it has 32 or 16 bits a pixel
-  // in true colour; false (and nothing kept) for any other video driver or visual.
+  // in true or direct colour; false (and nothing kept) for any other video driver or visual.
   bool open(SDL_Window* window);
   void close();
   bool is_open() const { return x_ != nullptr; }
