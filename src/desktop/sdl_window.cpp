@@ -94,8 +94,8 @@ bool SdlWindow::open_at(const WindowPlace& place) {
   // window system. SDL would by default put a renderer (on a machine without a GPU driver, a
   // software GL with its threads and memory) behind the surface; asked not to, it uses the
   // window system's own images. The environment may still say otherwise.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!strips_.open(window_)) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
     const int bytes = window_surface != nullptr ? window_surface->format->BytesPerPixel : 0;
     if ((bytes != 4 && bytes != 2) && !open_renderer()) {
@@ -181,14 +181,22 @@ void SdlWindow::present(const Surface& surface) {
   surface_ = &surface;
   if (frame_.up_to_date(surface, cursor_) && !stale_window_) return;
   ++shown_count_;
-  const bool whole = stale_window_ || !frame_.has_frame();
+  bool whole = stale_window_ || !frame_.has_frame();
   std::vector<DamageRect> rects = frame_.compose(surface, cursor_, whole);
   // The cursor's old and new boxes overlap while it moves a little: each pixel converted and
   // sent once.
   merge_damage(rects, kMostDamageRects);
   if (strips_.is_open()) {
-    show_in_strips(rects, whole);
-  } else if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {
+    if (show_in_strips(rects, whole)) {
+      stale_window_ = false;
+      return;
+    }
+    // Xlib made no strip image: the window surface takes over, starting from the whole frame.
+    strips_.close();
+    whole = true;
+    rects.assign(1, DamageRect{0, 0, kScreenWidth, kScreenHeight});
+  }
+  if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {
     // The window surface went away (the video driver gave up on it): the renderer takes over,
     // starting from the whole frame.
     if (!open_renderer()) {
@@ -201,16 +209,16 @@ void SdlWindow::present(const Surface& surface) {
   stale_window_ = false;
 }
 
-void SdlWindow::show_in_strips(const std::vector<DamageRect>& rects, bool whole) {
+bool SdlWindow::show_in_strips(const std::vector<DamageRect>& rects, bool whole) {
   WindowPicture picture;
   SDL_GetWindowSize(window_, &picture.width, &picture.height);
   // As on the window surface: nothing while the window is smaller than the screen.
-  if (picture.width < kScreenWidth || picture.height < kScreenHeight) return;
+  if (picture.width < kScreenWidth || picture.height < kScreenHeight) return true;
   const Placement at = placement_in(picture.width, picture.height);
   picture.scale = at.scale;
   picture.left = at.left;
   picture.top = at.top;
-  strips_.show(frame_.pixels(), rects, picture, whole);
+  return strips_.show(frame_.pixels(), rects, picture, whole);
 }
 
 bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, bool whole) {

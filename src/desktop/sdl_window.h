@@ -68,7 +68,7 @@ class SdlWindow final : public Display {
   // Where the screen stands in the window, or in a surface of that size.
   Placement placement() const;
   static Placement placement_in(int width, int height);
-  void show_in_strips(const std::vector<DamageRect>& rects, bool whole);
+  bool show_in_strips(const std::vector<DamageRect>& rects, bool whole);
   bool show_on_window_surface(const std::vector<DamageRect>& rects, bool whole);
   void show_with_renderer(const std::vector<DamageRect>& rects);
   bool open_renderer();

@@ -138,11 +138,11 @@ void X11Strips::close() {
   x_.reset();
 }
 
-void X11Strips::show(const std::uint8_t* indexed, const std::vector<DamageRect>& rects,
+bool X11Strips::show(const std::uint8_t* indexed, const std::vector<DamageRect>& rects,
                      const WindowPicture& at, bool whole) {
-  if (x_ == nullptr) return;
+  if (x_ == nullptr) return false;
   Connection& x = *x_;
-  if (!x.fit_image(at.width, at.scale)) return;
+  if (!x.fit_image(at.width, at.scale)) return false;
   if (whole) {
     // The margins around the screen, each band once.
     const int right = at.left + kScreenWidth * at.scale;
@@ -180,6 +180,7 @@ void X11Strips::show(const std::uint8_t* indexed, const std::vector<DamageRect>&
     }
   }
   XFlush(x.display);
+  return true;
 }
 
 #else
@@ -192,8 +193,10 @@ bool X11Strips::open(SDL_Window*) {
   return false;
 }
 void X11Strips::close() {}
-void X11Strips::show(const std::uint8_t*, const std::vector<DamageRect>&, const WindowPicture&,
-                     bool) {}
+bool X11Strips::show(const std::uint8_t*, const std::vector<DamageRect>&, const WindowPicture&,
+                     bool) {
+  return false;
+}
 
 #endif
 

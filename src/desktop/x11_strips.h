@@ -35,8 +35,9 @@ class X11Strips {
   void close();
   bool is_open() const { return x_ != nullptr; }
   // Puts rectangles of the indexed 640 x 480 frame into the window, scaled and placed as
-  // `at` says; `whole` also paints the margins around the screen black.
-  void show(const std::uint8_t* indexed, const std::vector<DamageRect>& rects,
+  // `at` says; `whole` also paints the margins around the screen black. False when Xlib
+  // made no image for the strip (nothing was sent).
+  bool show(const std::uint8_t* indexed, const std::vector<DamageRect>& rects,
             const WindowPicture& at, bool whole);
 
  private:
