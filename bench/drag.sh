@@ -20,8 +20,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-5}
 shift $(($# > 0 ? 1 : 0))
 . "$here/scripts/packages.sh"
-ensure_packages xvfb xdotool socat python3 cmake make g++ pkg-config libsdl2-dev libpng-dev ||
-  exit 1
+ensure_packages xvfb xdotool socat python3 cmake make g++ pkg-config libsdl2-dev libx11-dev \
+  libpng-dev || exit 1
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   meridan=${MERIDAN:-$here/build-release/meridan}

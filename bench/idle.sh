@@ -23,7 +23,7 @@ rounds=${2:-3}
 starts=${STARTS:-10}
 settle=3
 . "$here/scripts/packages.sh"
-ensure_packages xvfb xdotool socat python3 grig cmake make g++ pkg-config libsdl2-dev \
+ensure_packages xvfb xdotool socat python3 grig cmake make g++ pkg-config libsdl2-dev libx11-dev \
   libpng-dev || exit 1
 
 meridan=${MERIDAN:-$here/build-release/meridan}

@@ -88,17 +88,20 @@ bool SdlWindow::open_at(const WindowPlace& place) {
     close();
     return false;
   }
-  // The window surface is the cheap way to show a frame: the changed rectangles are copied
-  // into it and only they are sent to the window system. SDL would by default put a renderer
-  // (on a machine without a GPU driver, a software GL with its threads and memory) behind the
-  // surface; asked not to, it uses the window system's own images. The environment may still
-  // say otherwise.
+  // On X11 the changed rectangles go to the server a strip at a time, and the window needs no
+  // image of its whole size in this process. Elsewhere the window surface is the cheap way to
+  // show a frame: the changed rectangles are copied into it and only they are sent to the
+  // window system. SDL would by default put a renderer (on a machine without a GPU driver, a
+  // software GL with its threads and memory) behind the surface; asked not to, it uses the
+  // window system's own images. The environment may still say otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
-  const int bytes = window_surface != nullptr ? window_surface->format->BytesPerPixel : 0;
-  if ((bytes != 4 && bytes != 2) && !open_renderer()) {
-    close();
-    return false;
+  if (!strips_.open(window_)) {
+    const SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
+    const int bytes = window_surface != nullptr ? window_surface->format->BytesPerPixel : 0;
+    if ((bytes != 4 && bytes != 2) && !open_renderer()) {
+      close();
+      return false;
+    }
   }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   // The program draws its own cursor; the system's would stand beside it.
@@ -111,6 +114,7 @@ bool SdlWindow::open_at(const WindowPlace& place) {
 }
 
 void SdlWindow::close() {
+  strips_.close();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   const bool was_open = window_ != nullptr;
@@ -180,11 +184,21 @@ void SdlWindow::present(const Surface& surface) {
   surface_ = &surface;
   if (frame_.up_to_date(surface, cursor_) && !stale_window_) return;
   ++shown_count_;
-  const bool whole = stale_window_ || !frame_.has_frame();
+  bool whole = stale_window_ || !frame_.has_frame();
   std::vector<DamageRect> rects = frame_.compose(surface, cursor_, whole);
   // The cursor's old and new boxes overlap while it moves a little: each pixel converted and
   // sent once.
   merge_damage(rects, kMostDamageRects);
+  if (strips_.is_open()) {
+    if (show_in_strips(rects, whole)) {
+      stale_window_ = false;
+      return;
+    }
+    // Xlib made no strip image: the window surface takes over, starting from the whole frame.
+    strips_.close();
+    whole = true;
+    rects.assign(1, DamageRect{0, 0, kScreenWidth, kScreenHeight});
+  }
   if (renderer_ == nullptr && !show_on_window_surface(rects, whole)) {
     // The window surface went away (the video driver gave up on it): the renderer takes over,
     // starting from the whole frame.
@@ -196,6 +210,18 @@ void SdlWindow::present(const Surface& surface) {
   }
   if (renderer_ != nullptr) show_with_renderer(rects);
   stale_window_ = false;
+}
+
+bool SdlWindow::show_in_strips(const std::vector<DamageRect>& rects, bool whole) {
+  WindowPicture picture;
+  SDL_GetWindowSize(window_, &picture.width, &picture.height);
+  // As on the window surface: nothing while the window is smaller than the screen.
+  if (picture.width < kScreenWidth || picture.height < kScreenHeight) return true;
+  const Placement at = placement_in(picture.width, picture.height);
+  picture.scale = at.scale;
+  picture.left = at.left;
+  picture.top = at.top;
+  return strips_.show(frame_.pixels(), rects, picture, whole);
 }
 
 bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, bool whole) {

@@ -1,6 +1,7 @@
 // The window that stands in for the 640 x 480 screen: scaled by a whole factor, F11 for full
 // screen, the framebuffer with the cursor drawn over it shown by copying only the rectangles
-// that changed into the window's own surface (a renderer only where there is no such surface).
+// that changed: on X11 through a strip image, elsewhere into the window's own surface (a
+// renderer only where there is no such surface).
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 
 #include "desktop/cursor_image.h"
 #include "desktop/frame_composer.h"
+#include "desktop/x11_strips.h"
 #include "platform/platform.h"
 #include "screen/frame_damage.h"
 
@@ -53,7 +55,8 @@ class SdlWindow final : public Display {
   void warp(int x, int y);
   // The screen pixel under window position (x, y); may lie off the screen.
   SDL_Point screen_point(int x, int y) const;
-  // True while frames go through the window surface, false with the renderer.
+  // True while frames go to the window's pixels (strips or its surface), false with the
+  // renderer.
   bool uses_window_surface() const { return renderer_ == nullptr; }
 
  private:
@@ -65,6 +68,7 @@ class SdlWindow final : public Display {
   // Where the screen stands in the window, or in a surface of that size.
   Placement placement() const;
   static Placement placement_in(int width, int height);
+  bool show_in_strips(const std::vector<DamageRect>& rects, bool whole);
   bool show_on_window_surface(const std::vector<DamageRect>& rects, bool whole);
   void show_with_renderer(const std::vector<DamageRect>& rects);
   bool open_renderer();
@@ -74,6 +78,7 @@ class SdlWindow final : public Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  X11Strips strips_;  // open instead of SDL's window surface on X11
   const Surface* surface_ = nullptr;
   FrameComposer frame_;               // the framebuffer with the cursor over it
   std::vector<std::uint32_t> argb_;   // for the renderer: the composed frame in ARGB8888
