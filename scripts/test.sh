@@ -13,9 +13,12 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" socat xvfb xdotool imagemagick x11-utils python3 \
   libhamlib-utils curl clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils xfonts-base time \
-  chirp gqrx-sdr pulseaudio python3-numpy lld
+  chirp gqrx-sdr pulseaudio python3-numpy lld ninja-build
 build="$src/build-test"
 mkdir -p "$build"
+# Build folders made by this run use Ninja (less overhead than Make's); one made before keeps
+# the generator it was made with.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 # One run of a clone's tests at a time: a second waits for the first to end.
 exec 9>"$build/.test-run.lock"
 if ! flock -n 9; then
