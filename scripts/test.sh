@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds MERIDAN with warnings as errors and the sanitizers and runs every test, and runs each
-# fuzz target for a minute. Stages that do not need each other run side by side: the test build,
-# and at a lower priority (so that the test build and then the tests keep the processors they
-# ask for) the optimised build the package test packs (build-test/deb-build; the package test
-# waits for it) and the fuzz targets' build; ctest starts when the test build is done; on a
-# machine of 8 processors or more the fuzz targets run beside it, also at a lower priority, on a
-# smaller one after it. One line per stage, in this order, each with the stage's own time; a
+# fuzz target for a minute. Stages that do not need each other run side by side: on a machine
+# of 8 processors or more the test build, and at a lower priority (so that the test build and
+# then the tests keep the processors they ask for) the optimised build the package test packs
+# (build-test/deb-build; the package test waits for it) and the fuzz targets' build; ctest
+# starts when the test build is done, and the fuzz targets run beside it, also at a lower
+# priority. On a smaller machine the two other builds start with ctest, one after the other,
+# and the fuzz targets run after it. One line per stage, in this order, each with the stage's own time; a
 # stage that fails shows its output in full and ends the others (every stage also keeps it in a
 # log file under build-test/).
 set -euo pipefail
@@ -104,22 +105,34 @@ finish() {
 # faster than the default linker.
 stage configure nothing cat cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDAN_LINKER=lld
+# On 8 processors or more every build runs beside the others. On fewer, the builds side by
+# side only share the processors and their caches: the test build runs alone, then ctest, with
+# the package's build and then the fuzz targets' beside it.
+many=false
+[ "$(nproc)" -ge 8 ] && many=true
+package_build=(nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build"
+  "$(nproc)")
+fuzz_build=(nice -n 10 "$src/scripts/fuzz.sh" --build)
 begin build cmake --build "$build" -j"$(nproc)"
-begin package nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build" \
-  "$(nproc)"
-begin fuzzbuild nice -n 10 "$src/scripts/fuzz.sh" --build
+if $many; then
+  begin package "${package_build[@]}"
+  begin fuzzbuild "${fuzz_build[@]}"
+fi
 finish build nothing cat
+# (Begun before ctest, so that the package test finds it at work and waits for it.)
+$many || begin package "${package_build[@]}"
 # Most of the system tests' time is spent waiting on the programs they drive, so ctest runs
 # four tests a processor.
 begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(($(nproc) * 4))" --timeout 600' - \
   "$build"
 finish package nothing cat
+$many || begin fuzzbuild "${fuzz_build[@]}"
 finish fuzzbuild nothing cat
 fuzz=("$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}")
-if [ "$(nproc)" -ge 8 ]; then
+if $many; then
   begin fuzz env MERIDAN_FUZZ_NICE=10 "${fuzz[@]}"
 fi
 finish ctest tests_passed without_passed_tests
-[ "$(nproc)" -ge 8 ] || begin fuzz "${fuzz[@]}"
+$many || begin fuzz "${fuzz[@]}"
 finish fuzz executions cat
 echo "all tests passed in $((SECONDS - started)) s"
