@@ -5,8 +5,8 @@
 # then the tests keep the processors they ask for) the optimised build the package test packs
 # (build-test/deb-build; the package test waits for it) and the fuzz targets' build; ctest
 # starts when the test build is done, and the fuzz targets run beside it, also at a lower
-# priority. On a smaller machine the two other builds start with ctest, one after the other,
-# and the fuzz targets run after it. One line per stage, in this order, each with the stage's own time; a
+# priority. On a smaller machine the two other builds start with ctest, and the fuzz targets
+# run after it. One line per stage, in this order, each with the stage's own time; a
 # stage that fails shows its output in full and ends the others (every stage also keeps it in a
 # log file under build-test/).
 set -euo pipefail
@@ -107,26 +107,24 @@ stage configure nothing cat cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug
   -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDAN_LINKER=lld
 # On 8 processors or more every build runs beside the others. On fewer, the builds side by
 # side only share the processors and their caches: the test build runs alone, then ctest, with
-# the package's build and then the fuzz targets' beside it.
+# the package's build and the fuzz targets' beside it at the lower priority.
 many=false
 [ "$(nproc)" -ge 8 ] && many=true
-package_build=(nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build"
-  "$(nproc)")
-fuzz_build=(nice -n 10 "$src/scripts/fuzz.sh" --build)
+other_builds() {
+  begin package nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" \
+    "$build/deb-build" "$(nproc)"
+  begin fuzzbuild nice -n 10 "$src/scripts/fuzz.sh" --build
+}
 begin build cmake --build "$build" -j"$(nproc)"
-if $many; then
-  begin package "${package_build[@]}"
-  begin fuzzbuild "${fuzz_build[@]}"
-fi
+! $many || other_builds
 finish build nothing cat
-# (Begun before ctest, so that the package test finds it at work and waits for it.)
-$many || begin package "${package_build[@]}"
+# (Begun before ctest, so that the package test finds the package's build at work and waits.)
+$many || other_builds
 # Most of the system tests' time is spent waiting on the programs they drive, so ctest runs
 # four tests a processor.
 begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(($(nproc) * 4))" --timeout 600' - \
   "$build"
 finish package nothing cat
-$many || begin fuzzbuild "${fuzz_build[@]}"
 finish fuzzbuild nothing cat
 fuzz=("$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}")
 if $many; then
