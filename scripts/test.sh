@@ -5,10 +5,10 @@
 # then the tests keep the processors they ask for) the optimised build the package test packs
 # (build-test/deb-build; the package test waits for it) and the fuzz targets' build; ctest
 # starts when the test build is done, and the fuzz targets run beside it, also at a lower
-# priority. On a smaller machine the two other builds start with ctest, and the fuzz targets
-# run after it. One line per stage, in this order, each with the stage's own time; a
-# stage that fails shows its output in full and ends the others (every stage also keeps it in a
-# log file under build-test/).
+# priority. On a smaller machine the two other builds run side by side after the test build,
+# then ctest, then the fuzz targets. One line per stage, in this order, each with the stage's
+# own time; a stage that fails shows its output in full and ends the others (every stage also
+# keeps it in a log file under build-test/).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
@@ -105,9 +105,10 @@ finish() {
 # faster than the default linker.
 stage configure nothing cat cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDAN_LINKER=lld
-# On 8 processors or more every build runs beside the others. On fewer, the builds side by
-# side only share the processors and their caches: the test build runs alone, then ctest, with
-# the package's build and the fuzz targets' beside it at the lower priority.
+# On 8 processors or more every build runs beside the others. On fewer, stages side by side
+# only share the processors and their caches, and the tests that wait on a rig or a scan then
+# wait too long: the test build runs alone, then the package's build and the fuzz targets'
+# side by side, then ctest alone.
 many=false
 [ "$(nproc)" -ge 8 ] && many=true
 other_builds() {
@@ -118,14 +119,19 @@ other_builds() {
 begin build cmake --build "$build" -j"$(nproc)"
 ! $many || other_builds
 finish build nothing cat
-# (Begun before ctest, so that the package test finds the package's build at work and waits.)
-$many || other_builds
+if ! $many; then
+  other_builds
+  finish package nothing cat
+  finish fuzzbuild nothing cat
+fi
 # Most of the system tests' time is spent waiting on the programs they drive, so ctest runs
-# four tests a processor.
-begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(($(nproc) * 4))" --timeout 600' - \
+# three tests a processor.
+begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(($(nproc) * 3))" --timeout 600' - \
   "$build"
-finish package nothing cat
-finish fuzzbuild nothing cat
+if $many; then
+  finish package nothing cat
+  finish fuzzbuild nothing cat
+fi
 fuzz=("$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}")
 if $many; then
   begin fuzz env MERIDAN_FUZZ_NICE=10 "${fuzz[@]}"
