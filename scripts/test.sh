@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Builds MERIDAN with warnings as errors and the sanitizers and runs every test, and runs each
-# fuzz target for a minute. Stages that do not need each other run side by side: on a machine
-# of 8 processors or more the test build, and at a lower priority (so that the test build and
-# then the tests keep the processors they ask for) the optimised build the package test packs
-# (build-test/deb-build; the package test waits for it) and the fuzz targets' build; ctest
-# starts when the test build is done, and the fuzz targets run beside it, also at a lower
-# priority. On a smaller machine the two other builds run side by side after the test build,
-# then ctest, then the fuzz targets. One line per stage, in this order, each with the stage's
-# own time; a stage that fails shows its output in full and ends the others (every stage also
-# keeps it in a log file under build-test/).
+# fuzz target for a minute. Stages that do not need each other run side by side: the test build,
+# and at a lower priority (so that the test build and then the tests keep the processors they
+# ask for) the optimised build the package test packs (build-test/deb-build; the package test
+# waits for it) and the fuzz targets' build; ctest starts when the test build is done; on a
+# machine of 8 processors or more the fuzz targets run beside it, also at a lower priority, on a
+# smaller one after it. One line per stage, in this order, each with the stage's own time; a
+# stage that fails shows its output in full and ends the others (every stage also keeps it in a
+# log file under build-test/).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
@@ -105,38 +104,22 @@ finish() {
 # faster than the default linker.
 stage configure nothing cat cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDAN_LINKER=lld
-# On 8 processors or more every build runs beside the others. On fewer, stages side by side
-# only share the processors and their caches, and the tests that wait on a rig or a scan then
-# wait too long: the test build runs alone, then the package's build and the fuzz targets'
-# side by side, then ctest alone.
-many=false
-[ "$(nproc)" -ge 8 ] && many=true
-other_builds() {
-  begin package nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" \
-    "$build/deb-build" "$(nproc)"
-  begin fuzzbuild nice -n 10 "$src/scripts/fuzz.sh" --build
-}
 begin build cmake --build "$build" -j"$(nproc)"
-! $many || other_builds
+begin package nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build" \
+  "$(nproc)"
+begin fuzzbuild nice -n 10 "$src/scripts/fuzz.sh" --build
 finish build nothing cat
-if ! $many; then
-  other_builds
-  finish package nothing cat
-  finish fuzzbuild nothing cat
-fi
 # Most of the system tests' time is spent waiting on the programs they drive, so ctest runs
 # three tests a processor.
 begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(($(nproc) * 3))" --timeout 600' - \
   "$build"
-if $many; then
-  finish package nothing cat
-  finish fuzzbuild nothing cat
-fi
+finish package nothing cat
+finish fuzzbuild nothing cat
 fuzz=("$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}")
-if $many; then
+if [ "$(nproc)" -ge 8 ]; then
   begin fuzz env MERIDAN_FUZZ_NICE=10 "${fuzz[@]}"
 fi
 finish ctest tests_passed without_passed_tests
-$many || begin fuzz "${fuzz[@]}"
+[ "$(nproc)" -ge 8 ] || begin fuzz "${fuzz[@]}"
 finish fuzz executions cat
 echo "all tests passed in $((SECONDS - started)) s"
