@@ -17,7 +17,12 @@ cxx=${CXX:-clang++}
 # Configured every time (it is quick), so a fuzz target added since the last run is known
 # before it is asked for by name.
 if [ ! -f "$build/CMakeCache.txt" ]; then
+  # Line tables alone for the reports (file, line and function of each frame); lld, where it
+  # is installed, links.
+  linker=()
+  command -v ld.lld >/dev/null && linker=(-DMERIDAN_LINKER=lld)
   cmake -S "$src" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" "${linker[@]}" \
     -DMERIDAN_FUZZ=ON -DMERIDAN_SANITIZE=ON -DMERIDAN_SDL=OFF -DMERIDAN_TESTS=OFF >/dev/null ||
     exit 1
 else

@@ -13,9 +13,12 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" socat xvfb xdotool imagemagick x11-utils python3 \
   libhamlib-utils curl clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils xfonts-base time \
-  chirp gqrx-sdr pulseaudio python3-numpy
+  chirp gqrx-sdr pulseaudio python3-numpy lld ninja-build
 build="$src/build-test"
 mkdir -p "$build"
+# Build folders made by this run use Ninja (less overhead than Make's); one made before keeps
+# the generator it was made with.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 # One run of a clone's tests at a time: a second waits for the first to end.
 exec 9>"$build/.test-run.lock"
 if ! flock -n 9; then
@@ -96,14 +99,20 @@ finish() {
   fi
 }
 
+# The test build's debug information is the line tables alone (-g1): the sanitizers' reports
+# still name each frame's function, file and line, and it compiles and links faster; lld links
+# faster than the default linker.
 stage configure nothing cat cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
-  -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON
+  -DMERIDAN_WERROR=ON -DMERIDAN_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDAN_LINKER=lld
 begin build cmake --build "$build" -j"$(nproc)"
 begin package nice -n 10 bash "$src/tests/system/lib/package_build.sh" "$src" "$build/deb-build" \
   "$(nproc)"
 begin fuzzbuild nice -n 10 "$src/scripts/fuzz.sh" --build
 finish build nothing cat
-begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(nproc)" --timeout 600' - "$build"
+# Most of the system tests' time is spent waiting on the programs they drive, so ctest runs
+# three tests a processor.
+begin ctest bash -c 'cd "$1" && ctest --output-on-failure -j"$(($(nproc) * 3))" --timeout 600' - \
+  "$build"
 finish package nothing cat
 finish fuzzbuild nothing cat
 fuzz=("$src/scripts/fuzz.sh" "${MERIDAN_FUZZ_SECONDS:-60}")
