@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   const GC gc = XCreateGC(display, window, 0, nullptr);
   XSetForeground(display, gc, BlackPixel(display, screen));
   const int depth = DefaultDepth(display, screen);
+  // Yellow in 32-bit pixels, as a 24-bit display such as the bench's Xvfb takes them.
   std::vector<unsigned int> pixels(kBoxWidth * kBoxHeight, 0x00ffff00);
   XImage* box = XCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(depth),
                              ZPixmap, 0, reinterpret_cast<char*>(pixels.data()), kBoxWidth,
