@@ -30,27 +30,12 @@ shift $(($# > 0 ? 1 : 0))
 . "$here/scripts/packages.sh"
 ensure_packages xvfb xdotool socat python3 cmake make g++ pkg-config libsdl2-dev libx11-dev \
   libpng-dev || exit 1
+. "$here/bench/lib/builds.sh"
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
-  meridan=${MERIDAN:-$here/build-release/meridan}
-  if [ ! -x "$meridan" ]; then
-    echo "building the release build in build-release/ ..."
-    cmake -S "$here" -B "$here/build-release" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF \
-      >/dev/null && cmake --build "$here/build-release" -j2 --target meridan >/dev/null || exit 1
-  fi
-  programs=("$meridan")
+  [ -n "${MERIDAN:-}" ] || release_build meridan
+  programs=("${MERIDAN:-$here/build-release/meridan}")
 fi
-# The floors, compiled when missing or older than their source.
-floor_build() {
-  local out=$here/build-release/$1 source=$here/bench/floor/$2
-  shift 2
-  if [ ! -x "$out" ] || [ "$source" -nt "$out" ] || [ "$here/bench/floor/raw_line.h" -nt "$out" ]; then
-    mkdir -p "$here/build-release"
-    # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
-    c++ -std=c++20 -O2 -Wall -Wextra -Werror "$source" $(pkg-config --cflags --libs "$@") \
-      -o "$out" || exit 1
-  fi
-}
 floor_build meridan-drag-floor drag_floor.cpp x11
 floor_build meridan-drag-floor-sdl drag_floor_sdl.cpp sdl2
 drag_floor=$here/build-release/meridan-drag-floor

@@ -26,27 +26,15 @@ settle=3
 ensure_packages xvfb xdotool socat python3 grig cmake make g++ pkg-config libsdl2-dev libx11-dev \
   libpng-dev || exit 1
 
-meridan=${MERIDAN:-$here/build-release/meridan}
-if [ ! -x "$meridan" ]; then
-  echo "building the release build in build-release/ ..."
-  cmake -S "$here" -B "$here/build-release" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF \
-    >/dev/null && cmake --build "$here/build-release" -j2 --target meridan >/dev/null || exit 1
-fi
-meridan=$(realpath "$meridan")
+. "$here/bench/lib/builds.sh"
+[ -n "${MERIDAN:-}" ] || release_build meridan
+meridan=$(realpath "${MERIDAN:-$here/build-release/meridan}")
 # MERIDAN_BEFORE=path/to/meridan: another build started by turns with these, for its start-up.
 before=${MERIDAN_BEFORE:+$(realpath "$MERIDAN_BEFORE")}
+floor_build meridan-floor floor.cpp sdl2
+floor_build meridan-port-floor port_floor.cpp
 floor=$here/build-release/meridan-floor
-if [ ! -x "$floor" ] || [ "$here/bench/floor/floor.cpp" -nt "$floor" ]; then
-  mkdir -p "$here/build-release"
-  # shellcheck disable=SC2046 # pkg-config's words are the compiler's arguments
-  c++ -std=c++20 -O2 -Wall -Wextra -Werror "$here/bench/floor/floor.cpp" \
-    $(pkg-config --cflags --libs sdl2) -o "$floor" || exit 1
-fi
 port_floor=$here/build-release/meridan-port-floor
-if [ ! -x "$port_floor" ] || [ "$here/bench/floor/port_floor.cpp" -nt "$port_floor" ]; then
-  c++ -std=c++20 -O2 -Wall -Wextra -Werror "$here/bench/floor/port_floor.cpp" \
-    -o "$port_floor" || exit 1
-fi
 
 # The scratch directory, the children ended on exit and the Xvfb displays of the tests.
 bin=$meridan

@@ -10,13 +10,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-15}
 count=100000
 if [ $# -eq 0 ]; then
+  . "$here/bench/lib/builds.sh"
+  release_build meridan-replay
   set -- "$here/build-release/meridan-replay"
-  if [ ! -x "$1" ]; then
-    echo "building the release build in build-release/ ..."
-    cmake -S "$here" -B "$here/build-release" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF \
-      >/dev/null && cmake --build "$here/build-release" -j2 --target meridan-replay >/dev/null ||
-      exit 1
-  fi
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -14,20 +14,12 @@ rate=${3:-10}
 . "$here/scripts/packages.sh"
 ensure_packages xvfb socat python3 cmake make g++ libsdl2-dev libpng-dev || exit 1
 
-meridan=${MERIDAN:-$here/build-release/meridan}
-if [ ! -x "$meridan" ]; then
-  echo "building the release build in build-release/ ..."
-  cmake -S "$here" -B "$here/build-release" -DCMAKE_BUILD_TYPE=Release -DMERIDAN_TESTS=OFF \
-    >/dev/null && cmake --build "$here/build-release" -j2 --target meridan >/dev/null || exit 1
-fi
-meridan=$(realpath "$meridan")
+. "$here/bench/lib/builds.sh"
+[ -n "${MERIDAN:-}" ] || release_build meridan
+meridan=$(realpath "${MERIDAN:-$here/build-release/meridan}")
 before=${BEFORE:+$(realpath "$BEFORE")}
+floor_build meridan-port-floor port_floor.cpp
 floor=$here/build-release/meridan-port-floor
-if [ ! -x "$floor" ] || [ "$here/bench/floor/port_floor.cpp" -nt "$floor" ]; then
-  mkdir -p "$here/build-release"
-  c++ -std=c++20 -O2 -Wall -Wextra -Werror "$here/bench/floor/port_floor.cpp" -o "$floor" ||
-    exit 1
-fi
 
 bin=$meridan
 . "$here/tests/system/lib/window_session.sh"
