@@ -58,7 +58,6 @@ std::vector<DamageRect> FrameComposer::compose(const Surface& surface, const Cur
     rects[kept++] = *r;
   }
   rects.resize(kept);
-  merge_damage(rects, kMostDamageRects);
   erase_cursor(drawn_cursor_, surface.pixels(), composed_.data());
   draw_cursor(cursor, surface.pixels(), composed_.data());
   // The cursor's old and new places, whether or not it moved: a change under it shows there.

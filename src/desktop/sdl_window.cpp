@@ -123,7 +123,7 @@ void SdlWindow::close() {
   renderer_ = nullptr;
   window_ = nullptr;
   surface_ = nullptr;
-  surface_format_ = 0;
+  palette_ = WindowPalette{};
   // The frame's copies are made again by the first present after the next open.
   frame_ = FrameComposer{};
   argb_ = std::vector<std::uint32_t>{};
@@ -229,17 +229,7 @@ bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, boo
   if (target == nullptr) return false;
   const int bytes = target->format->BytesPerPixel;
   if (bytes != 4 && bytes != 2) return false;
-  if (target->format->format != surface_format_) {
-    for (std::size_t i = 0; i < kPalette.size(); ++i) {
-      const std::uint32_t rgb = kPalette[i];
-      const std::uint32_t mapped =
-          SDL_MapRGB(target->format, static_cast<std::uint8_t>(rgb >> 16),
-                     static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
-      colours32_[i] = mapped;
-      colours16_[i] = static_cast<std::uint16_t>(mapped);
-    }
-    surface_format_ = target->format->format;
-  }
+  palette_.map(*target->format);
   // Placed by the surface's own size, so nothing is drawn outside it even while it lags
   // behind a change of the window's size (whose event then asks for a whole redraw).
   const Placement at = placement_in(target->w, target->h);
@@ -251,11 +241,7 @@ bool SdlWindow::show_on_window_surface(const std::vector<DamageRect>& rects, boo
   std::vector<SDL_Rect> shown;
   shown.reserve(rects.size());
   for (const DamageRect& r : rects) {
-    if (bytes == 4) {
-      scaled_copy(frame_.pixels(), r, colours32_, to);
-    } else {
-      scaled_copy(frame_.pixels(), r, colours16_, to);
-    }
+    palette_.copy(frame_.pixels(), r, to, bytes);
     shown.push_back(sdl_rect(scaled_rect(r, to)));
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

@@ -11,6 +11,7 @@
 
 #include "desktop/cursor_image.h"
 #include "desktop/frame_composer.h"
+#include "desktop/window_palette.h"
 #include "desktop/x11_strips.h"
 #include "platform/platform.h"
 #include "screen/frame_damage.h"
@@ -80,11 +81,9 @@ class SdlWindow final : public Display {
   SDL_Texture* texture_ = nullptr;
   X11Strips strips_;  // open instead of SDL's window surface on X11
   const Surface* surface_ = nullptr;
-  FrameComposer frame_;               // the framebuffer with the cursor over it
-  std::vector<std::uint32_t> argb_;   // for the renderer: the composed frame in ARGB8888
-  std::uint32_t surface_format_ = 0;  // the window surface's format the colours are for
-  std::uint32_t colours32_[16] = {};
-  std::uint16_t colours16_[16] = {};
+  FrameComposer frame_;              // the framebuffer with the cursor over it
+  std::vector<std::uint32_t> argb_;  // for the renderer: the composed frame in ARGB8888
+  WindowPalette palette_;            // the screen colours in the window surface's format
   bool stale_window_ = true;
   std::uint64_t shown_count_ = 0;
   // Where the window stood before full screen, when the program placed it itself.

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "desktop/window_palette.h"
 #include "screen/surface.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(MERIDAN_X11)
@@ -36,8 +37,7 @@ struct X11Strips::Connection {
   int bytes = 0;  // per pixel: 4 or 2
   GC gc = nullptr;
   unsigned long black = 0;
-  std::uint32_t colours32[16] = {};
-  std::uint16_t colours16[16] = {};
+  WindowPalette palette;
   // The strip: `rows` lines of `pitch` bytes, as an image of `image_width` pixels.
   XImage* image = nullptr;
   std::vector<std::uint8_t> pixels;
@@ -117,14 +117,7 @@ bool X11Strips::open(SDL_Window* window) {
                                  static_cast<std::uint32_t>(x->visual->green_mask),
                                  static_cast<std::uint32_t>(x->visual->blue_mask), 0));
   if (format == nullptr) return false;
-  for (std::size_t i = 0; i < kPalette.size(); ++i) {
-    const std::uint32_t rgb = kPalette[i];
-    const std::uint32_t mapped =
-        SDL_MapRGB(format, static_cast<std::uint8_t>(rgb >> 16),
-                   static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
-    x->colours32[i] = mapped;
-    x->colours16[i] = static_cast<std::uint16_t>(mapped);
-  }
+  x->palette.map(*format);
   x->black = SDL_MapRGB(format, 0, 0, 0);
   SDL_FreeFormat(format);
   x->gc = XCreateGC(x->display, x->window, 0, nullptr);
@@ -170,11 +163,7 @@ bool X11Strips::show(const std::uint8_t* indexed, const std::vector<DamageRect>&
       // Screen row y lands on the strip's first row.
       const ScaledTarget to{x.pixels.data(), x.pitch, at.scale, at.left, -y * at.scale};
       const DamageRect part{r.x, y, r.w, n};
-      if (x.bytes == 4) {
-        scaled_copy(indexed, part, x.colours32, to);
-      } else {
-        scaled_copy(indexed, part, x.colours16, to);
-      }
+      x.palette.copy(indexed, part, to, x.bytes);
       XPutImage(x.display, x.window, x.gc, x.image, window_x, 0, window_x, at.top + y * at.scale,
                 static_cast<unsigned>(r.w * at.scale), static_cast<unsigned>(n * at.scale));
     }

@@ -54,11 +54,7 @@ echo "serial line: $((20 - short)) of 20 drags ended on the release column"
 exit_with_button
 
 # ---- A network rig.
-port=$(free_port)
-rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
-children+=($!)
-rig() { timeout 10 rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
-wait_until 10 rig f >/dev/null || fail "rigctld does not answer"
+start_dummy_rigctld
 hz_of() { echo $(((100 + ($1 - 10) * 10) * 1000)); }
 seen_down() { [ "$(rig f)" = "$(hz_of "$1")" ]; }
 start_program 2 --rig 2 --rig-file "127.0.0.1:$port"

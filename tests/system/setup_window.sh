@@ -65,11 +65,7 @@ title_row start title_start
 same title_start title_ref || fail "the setup screen is not shown"
 echo "a menu start with no usable port: the setup screen is open"
 
-port=$(free_port)
-rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
-children+=($!)
-rig() { timeout 10 rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
-wait_until 10 rig f >/dev/null || fail "rigctld does not answer"
+start_dummy_rigctld
 rig F 5000000
 
 # 3: a network rig; the offered address's port replaced by rigctld's.

@@ -18,11 +18,7 @@ for h in $(seq 0 23); do
   cp "$fixture/dband14.sked" "$run/meridan/dband$h.sked"
 done
 
-port=$(free_port)
-rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
-children+=($!)
-rig() { timeout 10 rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
-wait_until 10 rig f >/dev/null || fail "rigctld does not answer"
+start_dummy_rigctld
 ours=$(free_port)
 client() { timeout 10 rigctl -m 2 -r "127.0.0.1:$ours" "$@" 2>/dev/null; }
 
@@ -51,13 +47,7 @@ list_wid=$(timeout 20 xdotool search --sync --name 'On the air$' | head -1)
   fail "the list's window is called '$(xdotool getwindowname "$list_wid")'"
 
 # The list window's placement, as window_geometry finds the screen's.
-list_geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$list_wid")"
-  list_scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-  list_left=$((X + (WIDTH - 640 * list_scale) / 2))
-  list_top=$((Y + (HEIGHT - 480 * list_scale) / 2))
-}
+list_geometry() { read -r list_scale list_left list_top < <(screen_placement "$list_wid"); }
 list_x() { echo $((list_left + $1 * list_scale + list_scale / 2)); }
 list_y() { echo $((list_top + $1 * list_scale + list_scale / 2)); }
 list_pixel() {

@@ -79,14 +79,16 @@ start_program() {
   window_geometry
 }
 
-# The placement of the 640 x 480 screen inside the window, scaled and letterboxed.
-window_geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  scale=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-  left=$((X + (WIDTH - 640 * scale) / 2))
-  top=$((Y + (HEIGHT - 480 * scale) / 2))
+# screen_placement WID: "SCALE LEFT TOP", where the 640 x 480 screen stands inside window WID
+# on the X screen, scaled and letterboxed.
+screen_placement() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW s
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  s=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  echo "$s $((X + (WIDTH - 640 * s) / 2)) $((Y + (HEIGHT - 480 * s) / 2))"
 }
+# The placement of the screen inside the program's window.
+window_geometry() { read -r scale left top < <(screen_placement "$wid"); }
 
 # Screen pixel (x, y) as a position on the X screen: the middle of its block.
 root_x() { echo $((left + $1 * scale + scale / 2)); }
@@ -101,6 +103,16 @@ prefix_is() { [ "$(head -c ${#1} "$bytes")" = "$1" ]; }
 free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
+
+# start_dummy_rigctld: rigctld with Hamlib's dummy rig on a free port ($port), ended with the
+# test; `rig ARGS...` asks it through rigctl.
+start_dummy_rigctld() {
+  port=$(free_port)
+  rigctld -m 1 -T 127.0.0.1 -t "$port" >/dev/null 2>&1 &
+  children+=($!)
+  wait_until 10 rig f >/dev/null || fail "rigctld does not answer"
+}
+rig() { timeout 10 rigctl -m 2 -r "127.0.0.1:$port" "$@" 2>/dev/null; }
 
 # Ends the program with its EXIT button and checks that it stopped with status 0.
 exit_with_button() {
