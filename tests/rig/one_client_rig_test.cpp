@@ -97,6 +97,9 @@ TEST_F(OneClientRigTest, AModeReachesItAndATakenPortIsConnectedAgain) {
   ASSERT_FALSE(lines_of(3).empty()) << "no new connection";
   send({"D3"});
   EXPECT_TRUE(holds(lines_of(3), "M LSB 2400")) << testing::read_file("server.log");
+  // The loss is reported before the new connection is made, but may have come after the
+  // loop's last look.
+  for (ReceiverReport& r : receiver_->take_reports()) reports.push_back(std::move(r));
   Strings said;
   for (const ReceiverReport& r : reports) {
     if (r.kind == ReceiverReport::Kind::message) said.push_back(r.text.substr(0, 14));

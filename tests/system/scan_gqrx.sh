@@ -46,7 +46,9 @@ near "$on" -10 3 || fail "the carrier read $on dBFS, not about -10"
 near "$beside" -43 4 || fail "beside the carrier read $beside dBFS, not about -43"
 
 # The segment 7100-7300 kHz at 5 kHz, each stop held for no time, labels at the carriers.
-"$drive" "127.0.0.1:$port" --segment 7100 7300 5 --hold 0 \
+# gqrx's level takes about 200 ms to fall after a carrier is left, and later still when its
+# processing is held up by a busy machine: each step is read 500 ms after its tune.
+"$drive" "127.0.0.1:$port" --segment 7100 7300 5 --settle 500 --hold 0 \
   --label 7150=VOA --label 7215=CRI --label 7270=RRI >"$gqrx_work/scan.out" 2>&1 ||
   fail "the scan failed: $(cat "$gqrx_work/scan.out")"
 cat "$gqrx_work/scan.out"

@@ -28,8 +28,10 @@ start_display
 printf 'port=COM1\nbaud=1200\ndatapath=c:\\meridan\ntimeshift=0\nF00695000\nA0\nG0\nD4\nB1\nI0\nH1\n' \
   >"$run/MERIDAN.INI"
 printf '7150.000000\t"VOA"\r\n7215.000000\t"CRI"\r\n7270.000000\t"RRI"\r\n' >"$run/cmnband.mrd"
-# Each stop held for no time: one round over the segment shows every carrier.
-printf 'hold_ms=0\n' >"$run/MERIDAN.SCS"
+# Each stop held for no time: one round over the segment shows every carrier. gqrx's level
+# takes about 200 ms to fall after a carrier is left, and later still when its processing is
+# held up by a busy machine: each step is read 500 ms after its tune.
+printf 'hold_ms=0\nsettle_ms=500\n' >"$run/MERIDAN.SCS"
 ours=$(free_port)
 start_program "" --rig 2 --rig-file "127.0.0.1:$gqrx_port" --strength-offset 43 --rigctld "$ours"
 
@@ -59,7 +61,7 @@ tried_past_last() { [ -s "$run/MERIDAN.SCN" ] && grep -q ',7275,\|,7270,\|,7265,
 # The frequency the port shows is the one being tried: it moves through the segment.
 wait_until 10 eval '[ "$(ask f)" -ge 7000000 ] && [ "$(ask f)" -le 7300000 ]' ||
   fail "the scan did not tune into the segment: f $(ask f)"
-if ! wait_until 40 tried_past_last; then
+if ! wait_until 60 tried_past_last; then
   for _ in 1 2 3; do echo "f $(ask f), l STRENGTH $(ask "l STRENGTH")"; sleep 0.5; done
   fail "no stop on the last carrier: $(cat "$run/MERIDAN.SCN" 2>/dev/null)"
 fi
