@@ -93,8 +93,7 @@ struct App::State {
   ClockState clock;
   StationReadout readout;
   StationListWindow station_list;  // the second window, F2
-  // The strength the receiver last reported (dB over S9), shown by the meter; the scan.
-  bool meter_due = false;  // the meter shows an older strength
+  bool meter_due = false;          // the meter shows an older strength
   ScanSettings scan_settings;
   ScanDuty scan;
   std::vector<ReceiverReport> scan_reports;  // the rig's answers for the scan, this pass
@@ -196,6 +195,10 @@ struct App::State {
   // What F3, F4, F6 and Escape in the station list asked for.
   void serve_station_list_asks();
   void toggle_scan();
+  // F6 while a scan runs: its frequency is passed over for the rest of the scan.
+  void skip_scanned();
+  // The S-meter of the strength last reported ("S7", "S9+20"); empty when there is none.
+  std::string s_meter() const { return strength_db ? s_meter_text(*strength_db) : std::string(); }
   // Once a pass: the scan's answers and times, then the meter.
   void serve_scan();
 };
@@ -338,8 +341,7 @@ bool App::State::pass() {
         station_list, platform.second_window,
         ListSources{labels, details_of(readout, labels), settings.datapath, settings.timeshift,
                     platform.clock.now(), platform.clock.today(), command_khz(link.memory().f),
-                    receptions_logged, strength_db ? s_meter_text(*strength_db) : std::string(),
-                    &scan.stops()});
+                    receptions_logged, s_meter(), &scan.stops()});
   }
   return true;
 }
@@ -360,20 +362,14 @@ void App::State::take_keys_outside_prompts() {
     }
     if (key->key == Key::f3) toggle_scan();
     if (key->key == Key::escape && scan.running()) scan.stop();
-    if (key->key == Key::f6 && scan.running()) {
-      ScanTargets targets = scan_targets();
-      scan.skip(platform.clock.monotonic_ms(), targets);
-    }
+    if (key->key == Key::f6) skip_scanned();
   }
 }
 
 void App::State::serve_station_list_asks() {
   StationListWindow& w = station_list;
   if (w.stop_asked && scan.running()) scan.stop();
-  if (w.skip_asked && scan.running()) {
-    ScanTargets targets = scan_targets();
-    scan.skip(platform.clock.monotonic_ms(), targets);
-  }
+  if (w.skip_asked) skip_scanned();
   if (w.scan_asked) {
     if (scan.running()) {
       scan.stop();
@@ -408,6 +404,12 @@ bool App::State::start_scan(ScanPlan plan) {
     return false;
   }
   return true;
+}
+
+void App::State::skip_scanned() {
+  if (!scan.running()) return;
+  ScanTargets targets = scan_targets();
+  scan.skip(platform.clock.monotonic_ms(), targets);
 }
 
 void App::State::toggle_scan() {
@@ -984,7 +986,7 @@ std::optional<double> App::strength_db() const {
 }
 
 std::string App::s_meter() const {
-  return state_->strength_db ? s_meter_text(*state_->strength_db) : std::string();
+  return state_->s_meter();
 }
 
 std::optional<std::int64_t> App::scan_wake_in_ms() const {

@@ -44,8 +44,7 @@ void ScanDuty::serve(const std::vector<ReceiverReport>& reports, std::int64_t no
       carry_out(engine_.reading(r.request, r.db, now_ms), now_ms, targets);
     } else if (r.kind == ReceiverReport::Kind::no_strength) {
       if (++unread_in_a_row_ >= kUnreadLimit) {
-        engine_.stop();
-        targets.messages.show({kScanNeedsStrength, MessageTone::notice});
+        give_up(targets);
         return;
       }
       carry_out(engine_.no_reading(r.request, now_ms), now_ms, targets);
@@ -66,8 +65,7 @@ void ScanDuty::carry_out(ScanActions actions, std::int64_t now_ms, ScanTargets& 
         break;
       case ScanEvent::read:
         if (!targets.request_strength(action.step)) {
-          engine_.stop();
-          targets.messages.show({kScanNeedsStrength, MessageTone::notice});
+          give_up(targets);
           return;
         }
         break;
@@ -80,6 +78,11 @@ void ScanDuty::carry_out(ScanActions actions, std::int64_t now_ms, ScanTargets& 
     }
     actions.insert(actions.end(), more.begin(), more.end());
   }
+}
+
+void ScanDuty::give_up(ScanTargets& targets) {
+  engine_.stop();
+  targets.messages.show({kScanNeedsStrength, MessageTone::notice});
 }
 
 void ScanDuty::stopped_on(const ScanAction& action, ScanTargets& targets) {

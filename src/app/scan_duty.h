@@ -56,6 +56,8 @@ class ScanDuty {
  private:
   void carry_out(ScanActions actions, std::int64_t now_ms, ScanTargets& targets);
   void stopped_on(const ScanAction& action, ScanTargets& targets);
+  // The rig reads no strength after all: the scan ends, and says why.
+  void give_up(ScanTargets& targets);
 
   ScanEngine engine_;
   std::vector<double> stops_;

@@ -57,12 +57,13 @@ bool open_window(StationListWindow& w, SecondWindow& window) {
   return true;
 }
 
-void close_window(StationListWindow& w, SecondWindow& window) {
+// Closes the open window; MERIDAN.LST keeps its place, and whether it opens at the next start.
+void close_window(StationListWindow& w, SecondWindow& window, bool open_next_time) {
   const WindowPlace place = window.window_place();
   window.close_window();
   w.open = false;
   w.surface.reset();
-  remember(w, state_at(place, false));
+  remember(w, state_at(place, open_next_time));
 }
 
 ListMoment moment_of(const ListSources& sources) {
@@ -95,7 +96,7 @@ void start_station_list(StationListWindow& w, SecondWindow* window) {
 void toggle_station_list(StationListWindow& w, SecondWindow* window) {
   if (window == nullptr) return;
   if (w.open) {
-    close_window(w, *window);
+    close_window(w, *window, false);
   } else if (open_window(w, *window)) {
     remember(w, state_at(window->window_place(), true));
   }
@@ -146,7 +147,7 @@ std::optional<std::string> take_station_list_input(StationListWindow& w, SecondW
       break;
     }
   }
-  if (close) close_window(w, *window);
+  if (close) close_window(w, *window, false);
   return tune;
 }
 
@@ -206,10 +207,12 @@ void refresh_station_list(StationListWindow& w, SecondWindow* window, const List
   }
   const std::string next_hour_before = w.next_hour_file;
   follow_next_hour(w, sources);
-  if (marks_stale || w.next_hour_file != next_hour_before) mark_logged(w, sources);
+  // The coming-up rows were made anew: their marks too.
+  marks_stale = marks_stale || w.next_hour_file != next_hour_before;
+  if (marks_stale) mark_logged(w, sources);
   static const std::vector<double> kNoStops;
   const std::vector<double>& stops = sources.scan_stops ? *sources.scan_stops : kNoStops;
-  if (marks_stale || w.next_hour_file != next_hour_before || w.marked_stops != stops.size()) {
+  if (marks_stale || w.marked_stops != stops.size()) {
     mark_scan_stops(w, stops);
   }
   if (w.list.s_meter != sources.s_meter) {
@@ -229,12 +232,11 @@ void refresh_station_list(StationListWindow& w, SecondWindow* window, const List
 
 void end_station_list(StationListWindow& w, SecondWindow* window) {
   if (window == nullptr || !w.used) return;
-  const bool open = w.open;
-  const WindowPlace place = open ? window->window_place() : place_of(w.remembered);
-  if (open) window->close_window();
-  w.open = false;
-  w.surface.reset();
-  remember(w, state_at(place, open));
+  if (w.open) {
+    close_window(w, *window, true);
+  } else {
+    remember(w, state_at(place_of(w.remembered), false));
+  }
 }
 
 }  // namespace meridan

@@ -2,6 +2,7 @@
 #include "desktop/sdl_list_window.h"
 
 #include "desktop/sdl_keyboard.h"
+#include "platform/take_front.h"
 #include "screen/layout.h"
 
 namespace meridan {
@@ -69,17 +70,11 @@ WindowPlace SdlListWindow::window_place() const {
 }
 
 std::optional<WindowPress> SdlListWindow::take_window_press() {
-  if (presses_.empty()) return std::nullopt;
-  const WindowPress press = presses_.front();
-  presses_.pop_front();
-  return press;
+  return take_front(presses_);
 }
 
 std::optional<KeyPress> SdlListWindow::take_window_key() {
-  if (keys_.empty()) return std::nullopt;
-  const KeyPress key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return take_front(keys_);
 }
 
 bool SdlListWindow::take_window_closed() {

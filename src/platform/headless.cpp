@@ -2,6 +2,7 @@
 #include "platform/headless.h"
 
 #include "platform/calendar.h"
+#include "platform/take_front.h"
 
 namespace meridan {
 
@@ -58,10 +59,7 @@ LineEnd HeadlessPlatform::take_keys(std::string_view prompt, std::string& line,
 }
 
 std::optional<KeyPress> HeadlessPlatform::take_key(KeyScope) {
-  if (keys_.empty()) return std::nullopt;
-  const KeyPress key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return take_front(keys_);
 }
 
 bool HeadlessPlatform::open_window(const WindowPlace& place) {
@@ -78,17 +76,11 @@ void HeadlessPlatform::close_window() {
 }
 
 std::optional<WindowPress> HeadlessPlatform::take_window_press() {
-  if (window_presses_.empty()) return std::nullopt;
-  const WindowPress press = window_presses_.front();
-  window_presses_.pop_front();
-  return press;
+  return take_front(window_presses_);
 }
 
 std::optional<KeyPress> HeadlessPlatform::take_window_key() {
-  if (window_keys_.empty()) return std::nullopt;
-  const KeyPress key = window_keys_.front();
-  window_keys_.pop_front();
-  return key;
+  return take_front(window_keys_);
 }
 
 SerialOpening HeadlessPlatform::open(int port_number, long) {
