@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,13 +23,6 @@ namespace meridan {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The frequencies the rig was tuned to, in kHz, in order.
 std::vector<double> tunes(const std::vector<std::string>& calls) {
@@ -96,7 +87,7 @@ TEST_F(AppScanTest, AStopIsNamedShownLoggedAndHeldThenTheScanGoesOn) {
   EXPECT_DOUBLE_EQ(app_.tuned_khz(), 7100.0);
   const std::string named = "7100 kHz S9+20  CRI: China Radio Int., E, 1400-1500";
   EXPECT_EQ(text(29, 3, named.size()), named);
-  EXPECT_EQ(file_text("MERIDAN.SCN"),
+  EXPECT_EQ(testing::read_file("MERIDAN.SCN"),
             "Date,Time,Frequency (kHz),Strength (dB),Label,Station\r\n"
             "2026-12-25,14:00:00,7100,20,CRI,China Radio Int.\r\n");
   EXPECT_EQ(app_.s_meter(), "S9+20");
@@ -109,7 +100,7 @@ TEST_F(AppScanTest, AStopIsNamedShownLoggedAndHeldThenTheScanGoesOn) {
   scan_until([&] { return app_.scan_stops().size() == 2; });
   EXPECT_EQ(app_.scan_stops()[1], 7130.0);
   EXPECT_EQ(text(29, 3, 20), "7130 kHz S9  RRI    ");
-  const std::string log = file_text("MERIDAN.SCN");
+  const std::string log = testing::read_file("MERIDAN.SCN");
   EXPECT_NE(log.find("2026-12-25,14:00:06,7130,0,RRI,\r\n"), std::string::npos) << log;
   // Every step tuned as a typed frequency, in the list's order.
   const std::vector<double> tuned_khz = tunes(rig_.taken());
